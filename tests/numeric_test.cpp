@@ -11,7 +11,9 @@
 
 #include "common/byte_scan.hpp"
 #include "common/byte_sink.hpp"
+#include "driver/line.hpp"
 #include "numeric/numeric.hpp"
+#include "text/text.hpp"
 
 namespace {
 
@@ -115,6 +117,114 @@ TEST(NumericLine, StopsAtTheZeroByteWhateverFollows) {
     bytesmith::translate_numbers(text.data(), 1, sink);
     EXPECT_EQ(std::vector<unsigned char>(sink.data(), sink.data() + sink.size()),
               (std::vector<unsigned char>{5, 0, 0, 0}));
+}
+
+// A numeric line translated in place in the input buffer, as the driver
+// does, against the same line cut out and given to translate_line. In place
+// the line either gives the same bytes and ends after its newline, or is
+// handed back with nothing written; it may never give other bytes, nor
+// swallow an error the cut line reports.
+struct InPlace {
+    bool numeric; // the line was found numeric and tried in place
+    bool done;
+    std::string bytes;
+    std::size_t consumed;
+};
+
+InPlace translate_in_place(const std::string& data) {
+    std::vector<char> buf(data.begin(), data.end());
+    buf.resize(data.size() + 1 + bytesmith::line_padding);
+    const char* data_end = buf.data() + data.size();
+    bytesmith::ByteSink sink;
+    bytesmith::TextLine line = bytesmith::translate_text_line(buf.data(), data_end, sink);
+    if (line.status != bytesmith::TextLineStatus::numeric) {
+        return {false, false, "", 0};
+    }
+    const char* next = bytesmith::translate_numbers_in_place(line.next + 2, data_end, sink);
+    return {true, next != nullptr,
+            {reinterpret_cast<const char*>(sink.data()), sink.size()},
+            next == nullptr ? 0 : static_cast<std::size_t>(next - buf.data())};
+}
+
+struct Cut {
+    bytesmith::NumericStatus status;
+    std::string bytes;
+};
+
+Cut translate_cut(const std::string& line) {
+    std::vector<char> buf(line.begin(), line.end());
+    buf.resize(line.size() + 1 + bytesmith::line_padding);
+    bytesmith::ByteSink sink;
+    bytesmith::NumericOutcome outcome = bytesmith::translate_line(buf.data(), line.size(), sink);
+    return {outcome.status, {reinterpret_cast<const char*>(sink.data()), sink.size()}};
+}
+
+void expect_same_as_cut(const std::string& line, const std::string& after) {
+    InPlace got = translate_in_place(line + after);
+    if (!got.numeric) {
+        return; // a zero byte came before the marker: a text line
+    }
+    if (!got.done) {
+        ASSERT_EQ(got.bytes, "") << line;
+        return;
+    }
+    Cut cut = translate_cut(line);
+    ASSERT_EQ(cut.status, bytesmith::NumericStatus::done) << line;
+    ASSERT_EQ(got.bytes, cut.bytes) << line;
+    ASSERT_EQ(got.consumed, line.size() + 1) << line;
+}
+
+struct InPlaceCase {
+    const char* name;
+    std::string line;
+    bool done; // translated in place, or handed back to be cut out
+};
+
+const InPlaceCase in_place_cases[] = {
+    {"plain", "\\# 1 -2 0x3 C 4 \\x05 L 6", true},
+    {"after_a_label", "label\t\\# S 7 8", true},
+    {"blanks_at_the_end", "\\# 1 \r ", true},
+    {"empty", "\\#", true},
+    {"decimals", "\\# D 1.5 -2e3 F 7", true},
+    {"later_tab_moves_the_field", "\\# 1 2\t3", false},
+    {"later_tab_after_a_label", "a\t\\# 1\t\\# 2", false},
+    {"zero_byte_ends_the_content", std::string("\\# 1 2\0 3", 9), false},
+    {"minus_before_a_blank", "\\# -  5", false},
+    {"minus_at_the_end", "\\# 5 -", false},
+    {"type_escape_of_the_newline", "\\# 5 \\#", false},
+    {"type_escape_of_a_tab", "\\# 5 \\#\t6", false},
+    {"invalid_input", "\\# 5 z", false},
+};
+
+class NumericLineInPlace : public testing::TestWithParam<InPlaceCase> {};
+
+TEST_P(NumericLineInPlace, IsDoneOrHandedBack) {
+    const InPlaceCase& c = GetParam();
+    InPlace got = translate_in_place(c.line + "\n7 8\n");
+    EXPECT_EQ(got.done, c.done);
+    expect_same_as_cut(c.line, "\n7 8\n");
+    // Without its newline a line is never done in place.
+    EXPECT_FALSE(translate_in_place(c.line).done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumericLineInPlace, testing::ValuesIn(in_place_cases),
+                         [](const testing::TestParamInfo<InPlaceCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(NumericLineInPlace, MatchesTheCutLineOnRandomLines) {
+    std::mt19937_64 rng(20261212);
+    const std::string alphabet = "01234567890123456789      --xXb,\\\\##CSILFD.e\t\r\x01\xe9";
+    for (int i = 0; i < 100000; ++i) {
+        std::string line = rng() % 4 == 0 ? "lab\t\\#" : "\\#";
+        for (std::size_t n = rng() % 40; n > 0; --n) {
+            line += alphabet[rng() % alphabet.size()];
+        }
+        if (rng() % 8 == 0) {
+            line.insert(rng() % (line.size() + 1), 1, '\0');
+        }
+        expect_same_as_cut(line, "\n-\t\\#5\n");
+    }
 }
 
 } // namespace

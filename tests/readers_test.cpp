@@ -113,66 +113,67 @@ DigitRun random_run(std::mt19937_64& rng, unsigned base) {
     return run;
 }
 
-std::uint64_t read_with_integer_reader(const unsigned char* p, const unsigned char** end) {
-    const char* stop = nullptr;
-    std::uint64_t v = bytesmith::read_integer(reinterpret_cast<const char*>(p), &stop);
-    *end = reinterpret_cast<const unsigned char*>(stop);
-    return v;
+// Decimal runs, and hexadecimal ones after their prefix.
+TEST(IntegerReader, ReadsRunsByTheDigitByDigitRule) {
+    std::mt19937_64 rng(8);
+    for (unsigned base : {10u, 16u}) {
+        for (int i = 0; i < 100000; ++i) {
+            DigitRun run = random_run(rng, base);
+            if (base == 16 && run.text.compare(0, 2, "0x") == 0) {
+                continue; // a repeated prefix, which is skipped
+            }
+            std::string text = (base == 16 ? "0x" : "") + run.text;
+            const char* end = nullptr;
+            ASSERT_EQ(bytesmith::read_integer(text.c_str(), &end), run.value) << text;
+            ASSERT_EQ(static_cast<std::size_t>(end - text.c_str()),
+                      text.size() - run.text.size() + run.digits)
+                << text;
+        }
+    }
 }
 
-std::uint64_t read_with_padded_decimal(const unsigned char* p, const unsigned char** end) {
-    std::uint64_t v = 0;
-    *end = bytesmith::read_decimal_padded(p, p + std::strlen(reinterpret_cast<const char*>(p)) + 1,
-                                          &v);
-    return v;
-}
-
-std::uint64_t read_with_padded_hex(const unsigned char* p, const unsigned char** end) {
-    std::uint64_t v = 0;
-    *end = bytesmith::read_hex_padded(p, &v);
-    return v;
-}
-
-struct RunReader {
+// The value of the first n digits of a word-at-a-time conversion, whatever
+// follows them: more digits, either case, the characters beside the digit
+// ranges, high bytes, the zero byte.
+struct DigitValue {
     const char* name;
     unsigned base;
-    std::uint64_t (*read)(const unsigned char*, const unsigned char**);
+    unsigned most; // digits it converts at most
+    std::uint64_t (*value)(const unsigned char*, unsigned);
 };
 
-class DigitRuns : public testing::TestWithParam<RunReader> {};
+class DigitValues : public testing::TestWithParam<DigitValue> {};
 
-TEST_P(DigitRuns, MatchTheDigitByDigitRule) {
-    const RunReader& reader = GetParam();
-    std::mt19937_64 rng(8);
+TEST_P(DigitValues, MatchTheDigitByDigitRule) {
+    const DigitValue& d = GetParam();
+    static const char digits[] = "0123456789abcdef0123456789ABCDEF";
+    static const char after[] = {'0', '9', 'a', 'f', 'A', 'F',  '/',    ':',   '@',
+                                 'G', '`', 'g', 'x', ' ', '\0', '\x80', '\xff'};
+    std::mt19937_64 rng(9);
     for (int i = 0; i < 100000; ++i) {
-        DigitRun run = random_run(rng, reader.base);
-        auto p = reinterpret_cast<const unsigned char*>(run.text.c_str());
-        const unsigned char* end = nullptr;
-        ASSERT_EQ(reader.read(p, &end), run.value) << run.text;
-        ASSERT_EQ(static_cast<std::size_t>(end - p), run.digits) << run.text;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Readers, DigitRuns,
-                         testing::Values(RunReader{"integer", 10, read_with_integer_reader},
-                                         RunReader{"decimal_padded", 10, read_with_padded_decimal},
-                                         RunReader{"hex_padded", 16, read_with_padded_hex}),
-                         [](const testing::TestParamInfo<RunReader>& info) {
-                             return std::string(info.param.name);
-                         });
-
-TEST(HexDigitMask, MatchesThePlainLoop) {
-    std::mt19937_64 rng(17);
-    const char alphabet[] = {'/', '0', '9', ':',  '@',    'A',    'F',    'G',    '`',
-                             'a', 'f', 'g', '\0', '\x80', '\xb0', '\xc1', '\xe6', '\xff'};
-    for (int i = 0; i < 20000; ++i) {
-        bytesmith::Block b;
-        for (unsigned char& c : b.bytes) {
-            c = static_cast<unsigned char>(alphabet[rng() % sizeof alphabet]);
+        auto n = static_cast<unsigned>(1 + rng() % d.most);
+        std::string text;
+        std::uint64_t want = 0;
+        for (unsigned k = 0; k < n; ++k) {
+            auto digit = static_cast<unsigned>(rng() % d.base);
+            text += digits[digit + (d.base == 16 ? 16 * (rng() % 2) : 0)];
+            want = want * d.base + digit;
         }
-        ASSERT_EQ(bytesmith::hex_digit_mask(b), bytesmith::hex_digit_mask_portable(b));
+        for (int k = 0; k < 16; ++k) {
+            text += after[rng() % sizeof after];
+        }
+        auto p = reinterpret_cast<const unsigned char*>(text.data());
+        ASSERT_EQ(d.value(p, n), want) << n << " digits of " << text;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, DigitValues,
+    testing::Values(DigitValue{"eight_decimal", 10, 8, bytesmith::eight_digits_value},
+                    DigitValue{"sixteen_decimal", 10, 16, bytesmith::sixteen_digits_value},
+                    DigitValue{"eight_hex", 16, 8, bytesmith::eight_hex_digits_value},
+                    DigitValue{"sixteen_hex", 16, 16, bytesmith::sixteen_hex_digits_value}),
+    [](const testing::TestParamInfo<DigitValue>& info) { return std::string(info.param.name); });
 
 // With a limit, the reader still stops at the zero byte, whatever digits
 // lie between it and the limit.

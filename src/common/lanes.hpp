@@ -18,7 +18,13 @@
 #define BYTESMITH_LANES_NEON 1
 #endif
 
+#include <cstddef>
+
 namespace bytesmith {
+
+#if defined(BYTESMITH_HAS_LANES)
+inline constexpr std::size_t lane_count = 16;
+#endif
 
 #if defined(BYTESMITH_LANES_SSE2)
 

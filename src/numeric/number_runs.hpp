@@ -1,0 +1,256 @@
+// Runs of numbers, read a window at a time.
+//
+// Tables are long runs of numbers in one form under one type, one blank
+// apart: decimal bytes, hexadecimal words, the byte escapes of a dump. Read
+// item by item, each number costs a few branches on its form and length,
+// and the varied lengths make them hard to predict. These readers sort a
+// window of characters into classes at once (window_masks.hpp), find where
+// every number in it starts and ends from the masks, and convert each with
+// no branch on its length. A run ends at the first character that is not
+// part of it: another kind of item, a number in another form, a blank other
+// than the space, the end of the line. That character, and everything
+// after it, is the item loop's again.
+//
+// Each reader reads from p, where a line's item starts, and may read a
+// whole window past it: lines carry line_padding readable bytes after
+// their end. It writes each item from *o on and returns the first character
+// after the run, p itself when it reads nothing, and leaves *o after the
+// bytes it wrote. A number takes eight bytes of room and advances by its
+// width (see put_le).
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "common/byte_order.hpp"
+#include "common/char_class.hpp"
+#include "common/window_masks.hpp"
+#include "readers/eight_digits.hpp"
+#include "readers/hex_digits.hpp"
+
+namespace bytesmith {
+namespace runs {
+
+using Cursor = const unsigned char*;
+
+static_assert(window_bytes == 64, "one bit of a 64-bit mask for each character");
+
+// The bits of m up to and including its lowest set bit; all bits when none
+// is set.
+inline std::uint64_t through_first(std::uint64_t m) {
+    return m ^ (m - 1);
+}
+
+// Position of the first stop in a window, 64 when there is none.
+inline unsigned first_stop(std::uint64_t stops) {
+    return stops == 0 ? 64 : static_cast<unsigned>(std::countr_zero(stops));
+}
+
+// Position of the highest set bit of a non-zero mask.
+inline unsigned highest_bit(std::uint64_t m) {
+    return 63u - static_cast<unsigned>(std::countl_zero(m));
+}
+
+// Where runs of at least nine and of at least seventeen set bits of m
+// start: bit i is set when bits i to i + 8, or i + 16, are all set. The
+// first set bit of a run that long is its start.
+struct LongRuns {
+    std::uint64_t nine;
+    std::uint64_t seventeen;
+};
+
+inline LongRuns long_runs(std::uint64_t m) {
+    std::uint64_t r = m & (m >> 1); // two
+    r &= r >> 2;                    // four
+    r &= r >> 4;                    // eight
+    return {r & (m >> 8), r & (r >> 8) & (m >> 16)};
+}
+
+// Writes the numbers whose digits start at the set bits of starts and end
+// before those of ends, pairwise in order, each negated when Signed and
+// negative has the bit of its first digit, in width bytes from o.
+// value(q, n) converts the n digits at q.
+template <bool Signed, class Value>
+unsigned char* write_numbers(Cursor p, std::uint64_t starts, std::uint64_t ends,
+                             std::uint64_t negative, int width, unsigned char* o, Value value) {
+    while (ends != 0) {
+        auto s = static_cast<unsigned>(std::countr_zero(starts));
+        auto e = static_cast<unsigned>(std::countr_zero(ends));
+        starts &= starts - 1;
+        ends &= ends - 1;
+        std::uint64_t v = value(p + s, e - s);
+        if constexpr (Signed) {
+            std::uint64_t minus = 0 - ((negative >> s) & 1); // all ones or zero
+            v = (v ^ minus) - minus;
+        }
+        o = put_le(o, v, width);
+    }
+    return o;
+}
+
+// The same, choosing once for the window whether any number is negative
+// and whether any has more than eight digits, which short_value, the
+// cheaper conversion, cannot take.
+template <class Short, class Long>
+unsigned char* write_numbers(Cursor p, std::uint64_t starts, std::uint64_t ends,
+                             std::uint64_t negative, bool long_numbers, int width, unsigned char* o,
+                             Short short_value, Long long_value) {
+    if (negative == 0) {
+        return long_numbers ? write_numbers<false>(p, starts, ends, 0, width, o, long_value)
+                            : write_numbers<false>(p, starts, ends, 0, width, o, short_value);
+    }
+    return long_numbers ? write_numbers<true>(p, starts, ends, negative, width, o, long_value)
+                        : write_numbers<true>(p, starts, ends, negative, width, o, short_value);
+}
+
+// What a window gives: where reading goes on, and whether the run may go on
+// past the window, from next.
+struct Step {
+    Cursor next;
+    bool more;
+};
+
+// The end of a window in which done holds the ends of the items read, and
+// the first stop is at stop: the run ends at a stop inside the window, and
+// goes on from the end of the last item read when the window ends first.
+inline Step step_after(Cursor p, std::uint64_t done, unsigned stop) {
+    if (stop < window_bytes) {
+        return {p + stop, false};
+    }
+    return {p + highest_bit(done), true};
+}
+
+// Decimal numbers with an optional minus sign. A number with a leading zero
+// and anything but a blank after it (octal, a prefix), and one of more
+// than sixteen digits, are left to the general reader.
+inline Step decimal_window(Cursor p, int width, unsigned char*& o) {
+    auto [digit, blank, sign, zero] =
+        window_masks<window_bytes, DecimalDigit, Is<' '>, Is<'-'>, Is<'0'>>(p);
+    std::uint64_t starts = digit & ~(digit << 1);
+    std::uint64_t ends = ~digit & (digit << 1);
+    std::uint64_t minus = sign & (digit >> 1);
+    LongRuns runs = long_runs(digit);
+    std::uint64_t others = (starts & zero & ~(blank >> 1)) | runs.seventeen;
+    std::uint64_t stops = ~(digit | blank | minus) | others | (minus & (others >> 1));
+    std::uint64_t done = ends & through_first(stops);
+    if (done == 0) {
+        return {p, false};
+    }
+    o = write_numbers(p, starts, done, minus << 1, runs.nine != 0, width, o, eight_digits_value,
+                      sixteen_digits_value);
+    return step_after(p, done, first_stop(stops));
+}
+
+// Hexadecimal numbers after "0x" or "0X", with an optional minus sign. The
+// prefix must follow a blank or the sign, or start the window. A number of
+// more than sixteen digits, and one whose digits run into a second prefix
+// letter (the general reader skips a repeated prefix), are left to the
+// general reader.
+inline Step hex_window(Cursor p, int width, unsigned char*& o) {
+    auto [hex, blank, sign, letter, zero] =
+        window_masks<window_bytes, HexDigit, Is<' '>, Is<'-'>, HexLetter, Is<'0'>>(p);
+    std::uint64_t prefixes = zero & (letter >> 1) & (hex >> 2) & ((blank << 1) | (sign << 1) | 1);
+    std::uint64_t minus = sign & (prefixes >> 1);
+    std::uint64_t starts = prefixes << 2;
+    std::uint64_t ends = ~hex & (hex << 1) & ~(prefixes << 1);
+    // Every run of hexadecimal digits is a prefix's zero or its digits.
+    std::uint64_t strays = hex & ~(hex << 1) & ~(prefixes | starts);
+    LongRuns runs = long_runs(hex);
+    std::uint64_t long_numbers = (runs.seventeen & starts) >> 2;
+    std::uint64_t stops = ~(hex | blank | minus | (prefixes << 1)) | strays | long_numbers |
+                          (minus & (long_numbers >> 1));
+    std::uint64_t done = ends & through_first(stops);
+    unsigned stop = first_stop(stops);
+    if ((done & letter) != 0) {
+        // The last number runs into a prefix letter, the stop: leave it, and
+        // its sign, to the general reader.
+        done &= ~(std::uint64_t{1} << stop);
+        stop = highest_bit(prefixes & ((std::uint64_t{1} << stop) - 1));
+        stop -= static_cast<unsigned>((minus << 1 >> stop) & 1);
+    }
+    if (done == 0) {
+        return {p, false};
+    }
+    o = write_numbers(p, starts, done, minus << 3, runs.nine != 0, width, o, eight_hex_digits_value,
+                      sixteen_hex_digits_value);
+    return step_after(p, done, stop);
+}
+
+// Byte escapes of exactly two hexadecimal digits, "\x41", as dumps write
+// them. Escapes of other lengths are left to the item loop.
+inline Step escape_window(Cursor p, unsigned char*& o) {
+    // The character after an escape must be known: escapes that start in
+    // the last four characters of a window are left to the next one.
+    constexpr std::uint64_t whole = ~std::uint64_t{0} >> 4;
+    auto [backslash, x, hex, blank] =
+        window_masks<window_bytes, Is<'\\'>, Is<'x'>, HexDigit, Is<' '>>(p);
+    std::uint64_t escapes = backslash & (x >> 1) & (hex >> 2) & (hex >> 3) & ~(hex >> 4) & whole;
+    std::uint64_t stops = ~(blank | escapes | (escapes << 1) | (escapes << 2) | (escapes << 3));
+    std::uint64_t done = escapes & (through_first(stops) >> 1);
+    while (done != 0) {
+        Cursor e = p + std::countr_zero(done);
+        done &= done - 1;
+        *o++ = static_cast<unsigned char>(hex_digit_value(e[2]) << 4 | hex_digit_value(e[3]));
+    }
+    unsigned stop = first_stop(stops);
+    return {p + stop, stop >= window_bytes - 4};
+}
+
+// Reads a run window by window.
+template <class Window> Cursor read_run(Cursor p, Window window) {
+    Step step{p, true};
+    while (step.more) {
+        step = window(step.next);
+    }
+    return step.next;
+}
+
+// The readers proper are called once for a whole run, so they stay out of
+// line, and the item loop around them small.
+[[gnu::noinline]] inline Cursor write_decimal_run(Cursor p, int width, unsigned char** o) {
+    return read_run(p, [&](Cursor q) { return decimal_window(q, width, *o); });
+}
+
+[[gnu::noinline]] inline Cursor write_hex_run(Cursor p, int width, unsigned char** o) {
+    return read_run(p, [&](Cursor q) { return hex_window(q, width, *o); });
+}
+
+[[gnu::noinline]] inline Cursor write_escape_run(Cursor p, unsigned char** o) {
+    return read_run(p, [&](Cursor q) { return escape_window(q, *o); });
+}
+
+// True when each of the Size characters at p belongs to one of the
+// classes.
+template <std::size_t Size, class... Classes> [[gnu::always_inline]] inline bool only(Cursor p) {
+    std::uint64_t all = 0;
+    for (std::uint64_t m : window_masks<Size, Classes...>(p)) {
+        all |= m;
+    }
+    return all == (std::uint64_t{1} << Size) - 1;
+}
+
+// The run of numbers or byte escapes that starts at p, in the form of the
+// first of them, as in a table; p itself when there is none. A window costs
+// about as much as a few numbers read one by one, so a run is read only when
+// the next 32 characters hold nothing but what it reads.
+inline Cursor write_run(Cursor p, int width, unsigned char** o) {
+    constexpr std::size_t look = 32;
+    if (*p == '\\') {
+        bool run = only<look, HexDigit, Is<' '>, Is<'\\'>, Is<'x'>>(p);
+        return run ? write_escape_run(p, o) : p;
+    }
+    Cursor digits = p + (*p == '-');
+    if (digits[0] == '0' && (digits[1] | 0x20) == 'x') {
+        bool run = only<look, HexDigit, Is<' '>, HexLetter, Is<'-'>>(p);
+        return run ? write_hex_run(p, width, o) : p;
+    }
+    bool run = only<look, DecimalDigit, Is<' '>, Is<'-'>>(p);
+    return run ? write_decimal_run(p, width, o) : p;
+}
+
+} // namespace runs
+
+using runs::write_run;
+
+} // namespace bytesmith

@@ -1,0 +1,44 @@
+// The window masks the number runs are found with: the vector lanes against
+// the plain loop.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+
+#include "common/window_masks.hpp"
+
+namespace {
+
+using namespace bytesmith;
+
+template <std::size_t Size> void expect_the_plain_loops_masks(const unsigned char* p) {
+    auto lanes = window_masks<Size, DecimalDigit, HexDigit, HexLetter, Is<' '>, Is<'-'>, Is<'\\'>,
+                              Is<'x'>, Is<'0'>>(p);
+    auto loop = window_masks_portable<Size, DecimalDigit, HexDigit, HexLetter, Is<' '>, Is<'-'>,
+                                      Is<'\\'>, Is<'x'>, Is<'0'>>(p);
+    ASSERT_EQ(lanes, loop) << Size << " characters";
+}
+
+// Every class over windows of every size in use, on the characters at and
+// beside the edges of the classes, high bytes among them: those that equal
+// a class's characters but for the top bit, or bit 5, which the lanes fold.
+TEST(WindowMasks, MatchThePlainLoop) {
+    const char alphabet[] = {'/',    '0',    '9',    ':',    '@',    'A',    'F',    'G',
+                             '`',    'a',    'f',    'g',    'w',    'x',    'y',    'X',
+                             'W',    ' ',    '-',    ',',    '\\',   '|',    '\0',   '\n',
+                             '\t',   '\x80', '\xa0', '\xad', '\xb0', '\xc1', '\xd8', '\xdc',
+                             '\xe6', '\xf8', '\xff', '\x10', '\x0d', '\x7f'};
+    std::mt19937_64 rng(21);
+    for (int i = 0; i < 20000; ++i) {
+        unsigned char window[window_bytes];
+        for (unsigned char& c : window) {
+            c = static_cast<unsigned char>(alphabet[rng() % sizeof alphabet]);
+        }
+        expect_the_plain_loops_masks<16>(window);
+        expect_the_plain_loops_masks<32>(window);
+        expect_the_plain_loops_masks<64>(window);
+    }
+}
+
+} // namespace

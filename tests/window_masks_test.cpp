@@ -1,5 +1,5 @@
-// The window masks the number runs are found with: the vector lanes against
-// the plain loop.
+// The window masks the number runs are found with, and the check of the
+// layout of escapes in dumps: the vector lanes against the plain loop.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <random>
 
 #include "common/window_masks.hpp"
+#include "numeric/escape_layout.hpp"
 
 namespace {
 
@@ -38,6 +39,25 @@ TEST(WindowMasks, MatchThePlainLoop) {
         expect_the_plain_loops_masks<16>(window);
         expect_the_plain_loops_masks<32>(window);
         expect_the_plain_loops_masks<64>(window);
+    }
+}
+
+// Windows in the layout of dumps, with characters replaced here and there
+// by ones that fit some other place of the layout, or none.
+TEST(EscapeLayoutMask, MatchesThePlainLoop) {
+    const char others[] = {'\\', 'x', 'X', ' ', '0', '9',  'a',  'f',    'A',    'F',    'g',
+                           'G',  '/', ':', '@', '`', '\0', '\n', '\xdc', '\xf8', '\xa0', '\xb0'};
+    const char digits[] = "0123456789abcdefABCDEF";
+    std::mt19937_64 rng(22);
+    for (int i = 0; i < 20000; ++i) {
+        unsigned char window[window_bytes];
+        for (std::size_t k = 0; k < window_bytes; ++k) {
+            std::size_t place = k % escape_stride;
+            char c = place == 2 || place == 3 ? digits[rng() % 22] : "\\x  "[place];
+            window[k] =
+                static_cast<unsigned char>(rng() % 16 == 0 ? others[rng() % sizeof others] : c);
+        }
+        ASSERT_EQ(escape_layout_mask(window), escape_layout_mask_portable(window));
     }
 }
 

@@ -48,6 +48,9 @@ inline Lanes at_most(Lanes a, Lanes b) {
 inline Lanes either(Lanes a, Lanes b) {
     return _mm_or_si128(a, b);
 }
+inline Lanes both(Lanes a, Lanes b) {
+    return _mm_and_si128(a, b);
+}
 inline Lanes minus(Lanes a, Lanes b) {
     return _mm_sub_epi8(a, b);
 }
@@ -75,6 +78,9 @@ inline Lanes at_most(Lanes a, Lanes b) {
 }
 inline Lanes either(Lanes a, Lanes b) {
     return vorrq_u8(a, b);
+}
+inline Lanes both(Lanes a, Lanes b) {
+    return vandq_u8(a, b);
 }
 inline Lanes minus(Lanes a, Lanes b) {
     return vsubq_u8(a, b);

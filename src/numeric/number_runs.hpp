@@ -26,6 +26,7 @@
 #include "common/byte_order.hpp"
 #include "common/char_class.hpp"
 #include "common/window_masks.hpp"
+#include "numeric/escape_layout.hpp"
 #include "readers/eight_digits.hpp"
 #include "readers/hex_digits.hpp"
 
@@ -177,24 +178,30 @@ inline Step hex_window(Cursor p, int width, unsigned char*& o) {
     return step_after(p, done, stop);
 }
 
-// Byte escapes of exactly two hexadecimal digits, "\x41", as dumps write
-// them. Escapes of other lengths are left to the item loop.
+// Byte escapes in the layout of dumps (escape_layout.hpp), twelve whole
+// ones to a window. Escapes written otherwise, with more or fewer digits or
+// other separators, are left to the item loop.
 inline Step escape_window(Cursor p, unsigned char*& o) {
-    // The character after an escape must be known: escapes that start in
-    // the last four characters of a window are left to the next one.
-    constexpr std::uint64_t whole = ~std::uint64_t{0} >> 4;
-    auto [backslash, x, hex, blank] =
-        window_masks<window_bytes, Is<'\\'>, Is<'x'>, HexDigit, Is<' '>>(p);
-    std::uint64_t escapes = backslash & (x >> 1) & (hex >> 2) & (hex >> 3) & ~(hex >> 4) & whole;
-    std::uint64_t stops = ~(blank | escapes | (escapes << 1) | (escapes << 2) | (escapes << 3));
-    std::uint64_t done = escapes & (through_first(stops) >> 1);
-    while (done != 0) {
-        Cursor e = p + std::countr_zero(done);
-        done &= done - 1;
-        *o++ = static_cast<unsigned char>(hex_digit_value(e[2]) << 4 | hex_digit_value(e[3]));
+    constexpr unsigned per_window = window_bytes / escape_stride; // 12
+    unsigned fit = first_stop(~escape_layout_mask(p));
+    // An escape is read when its digits fit and no digit follows them: its
+    // blank, or the character that ends the run.
+    unsigned count = fit / escape_stride;
+    count += fit % escape_stride == 4 && hex_digit_value(p[fit]) < 0;
+    count = count < per_window ? count : per_window;
+    // Twelve are written whatever the count, with no branch, and the ones
+    // read are kept. There is room: a window starts with "\x", and the sink
+    // has eight bytes for each character of the line.
+    for (unsigned k = 0; k < per_window; ++k) {
+        Cursor e = p + escape_stride * k;
+        unsigned high = static_cast<unsigned char>(hex_digit_value(e[2]));
+        unsigned low = static_cast<unsigned char>(hex_digit_value(e[3]));
+        o[k] = static_cast<unsigned char>(high << 4 | low);
     }
-    unsigned stop = first_stop(stops);
-    return {p + stop, stop >= window_bytes - 4};
+    o += count;
+    unsigned read = count * escape_stride < fit ? count * escape_stride : fit;
+    // The run goes on when the window was whole and another escape follows.
+    return {p + read, count == per_window && fit >= per_window * escape_stride + 2};
 }
 
 // Reads a run window by window.
@@ -237,8 +244,8 @@ template <std::size_t Size, class... Classes> [[gnu::always_inline]] inline bool
 inline Cursor write_run(Cursor p, int width, unsigned char** o) {
     constexpr std::size_t look = 32;
     if (*p == '\\') {
-        bool run = only<look, HexDigit, Is<' '>, Is<'\\'>, Is<'x'>>(p);
-        return run ? write_escape_run(p, o) : p;
+        // The layout check is cheap enough to be its own test.
+        return p[1] == 'x' ? write_escape_run(p, o) : p;
     }
     Cursor digits = p + (*p == '-');
     if (digits[0] == '0' && (digits[1] | 0x20) == 'x') {

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "common/window_masks.hpp"
-#include "numeric/escape_layout.hpp"
+#include "numeric/fixed_layout.hpp"
 
 namespace {
 
@@ -42,23 +42,29 @@ TEST(WindowMasks, MatchThePlainLoop) {
     }
 }
 
-// Windows in the layout of dumps, with characters replaced here and there
-// by ones that fit some other place of the layout, or none.
-TEST(EscapeLayoutMask, MatchesThePlainLoop) {
-    const char others[] = {'\\', 'x', 'X', ' ', '0', '9',  'a',  'f',    'A',    'F',    'g',
-                           'G',  '/', ':', '@', '`', '\0', '\n', '\xdc', '\xf8', '\xa0', '\xb0'};
+// Windows in a fixed layout, with characters replaced here and there by
+// ones that fit some other place of the layout, or none.
+template <class Item> void expect_the_plain_loops_layout_masks(std::mt19937_64& rng) {
+    const char others[] = {'\\', 'x', 'X', ' ', '0', '9', 'a', 'f', 'A', 'F', 'g', 'G', '/',
+                           ':',  '@', '`', '\0', '\n', '\xdc', '\xf8', '\xa0', '\xb0'};
     const char digits[] = "0123456789abcdefABCDEF";
-    std::mt19937_64 rng(22);
+    constexpr std::size_t stride = Layout<Item>::stride;
     for (int i = 0; i < 20000; ++i) {
         unsigned char window[window_bytes];
         for (std::size_t k = 0; k < window_bytes; ++k) {
-            std::size_t place = k % escape_stride;
-            char c = place == 2 || place == 3 ? digits[rng() % 22] : "\\x  "[place];
+            char c = Item::pattern[k % stride];
+            c = c == '.' ? digits[rng() % 22] : c;
             window[k] =
                 static_cast<unsigned char>(rng() % 16 == 0 ? others[rng() % sizeof others] : c);
         }
-        ASSERT_EQ(escape_layout_mask(window), escape_layout_mask_portable(window));
+        ASSERT_EQ(layout_mask<Item>(window), layout_mask_portable<Item>(window));
     }
+}
+
+TEST(LayoutMask, MatchesThePlainLoop) {
+    std::mt19937_64 rng(22);
+    expect_the_plain_loops_layout_masks<ByteEscapes>(rng);
+    expect_the_plain_loops_layout_masks<HexWords>(rng);
 }
 
 } // namespace

@@ -26,7 +26,7 @@
 #include "common/byte_order.hpp"
 #include "common/char_class.hpp"
 #include "common/window_masks.hpp"
-#include "numeric/escape_layout.hpp"
+#include "numeric/fixed_layout.hpp"
 #include "readers/eight_digits.hpp"
 #include "readers/hex_digits.hpp"
 
@@ -178,30 +178,30 @@ inline Step hex_window(Cursor p, int width, unsigned char*& o) {
     return step_after(p, done, stop);
 }
 
-// Byte escapes in the layout of dumps (escape_layout.hpp), twelve whole
-// ones to a window. Escapes written otherwise, with more or fewer digits or
-// other separators, are left to the item loop.
-inline Step escape_window(Cursor p, unsigned char*& o) {
-    constexpr unsigned per_window = window_bytes / escape_stride; // 12
-    unsigned fit = first_stop(~escape_layout_mask(p));
-    // An escape is read when its digits fit and no digit follows them: its
-    // blank, or the character that ends the run.
-    unsigned count = fit / escape_stride;
-    count += fit % escape_stride == 4 && hex_digit_value(p[fit]) < 0;
-    count = count < per_window ? count : per_window;
-    // Twelve are written whatever the count, with no branch, and the ones
-    // read are kept. There is room: a window starts with "\x", and the sink
-    // has eight bytes for each character of the line.
-    for (unsigned k = 0; k < per_window; ++k) {
-        Cursor e = p + escape_stride * k;
-        unsigned high = static_cast<unsigned char>(hex_digit_value(e[2]));
-        unsigned low = static_cast<unsigned char>(hex_digit_value(e[3]));
-        o[k] = static_cast<unsigned char>(high << 4 | low);
+// Items in a fixed layout (fixed_layout.hpp), read by their places. A
+// window whose first item does not fit reads nothing.
+template <class Item> Step layout_window(Cursor p, int type_width, unsigned char*& o) {
+    constexpr unsigned stride = Layout<Item>::stride;
+    constexpr unsigned per_window = Layout<Item>::per_window;
+    unsigned fit = first_stop(~layout_mask<Item>(p));
+    if (fit < stride - 1) {
+        return {p, false};
     }
-    o += count;
-    unsigned read = count * escape_stride < fit ? count * escape_stride : fit;
-    // The run goes on when the window was whole and another escape follows.
-    return {p + read, count == per_window && fit >= per_window * escape_stride + 2};
+    // An item is read when it fits up to its blank and no digit follows
+    // it: the blank, or the character that ends the run.
+    unsigned count = fit / stride;
+    count += fit % stride == stride - 1 && hex_digit_value(p[fit]) < 0;
+    count = count < per_window ? count : per_window;
+    // Every place of the window is written, with no branch, and the items
+    // read are kept. There is room: the line has at least stride - 1 more
+    // characters, and the sink eight bytes for each.
+    int width = Item::width(type_width);
+    for (unsigned k = 0; k < per_window; ++k) {
+        put_le(o + k * width, Item::value(p + stride * k), width);
+    }
+    o += count * width;
+    unsigned read = count * stride < fit ? count * stride : fit;
+    return {p + read, count == per_window};
 }
 
 // Reads a run window by window.
@@ -219,12 +219,20 @@ template <class Window> Cursor read_run(Cursor p, Window window) {
     return read_run(p, [&](Cursor q) { return decimal_window(q, width, *o); });
 }
 
+// Hexadecimal words of eight digits, as tables of 32-bit words are
+// written, are read by their places, numbers of other lengths by masks.
 [[gnu::noinline]] inline Cursor write_hex_run(Cursor p, int width, unsigned char** o) {
+    Cursor end = read_run(p, [&](Cursor q) { return layout_window<HexWords>(q, width, *o); });
+    if (end != p) {
+        return end;
+    }
     return read_run(p, [&](Cursor q) { return hex_window(q, width, *o); });
 }
 
+constexpr std::size_t escape_stride = Layout<ByteEscapes>::stride;
+
 [[gnu::noinline]] inline Cursor write_escape_run(Cursor p, unsigned char** o) {
-    return read_run(p, [&](Cursor q) { return escape_window(q, *o); });
+    return read_run(p, [&](Cursor q) { return layout_window<ByteEscapes>(q, 1, *o); });
 }
 
 // True when each of the Size characters at p belongs to one of the
@@ -244,8 +252,9 @@ template <std::size_t Size, class... Classes> [[gnu::always_inline]] inline bool
 inline Cursor write_run(Cursor p, int width, unsigned char** o) {
     constexpr std::size_t look = 32;
     if (*p == '\\') {
-        // The layout check is cheap enough to be its own test.
-        return p[1] == 'x' ? write_escape_run(p, o) : p;
+        // Escapes come in runs in dumps only, five characters apart.
+        bool run = p[1] == 'x' && p[escape_stride] == '\\' && p[escape_stride + 1] == 'x';
+        return run ? write_escape_run(p, o) : p;
     }
     Cursor digits = p + (*p == '-');
     if (digits[0] == '0' && (digits[1] | 0x20) == 'x') {

@@ -111,23 +111,33 @@ TEST(NumericLine, RandomIntegersGiveTheirValues) {
     }
 }
 
+enum class Form { decimal, hex, hex_word, escape };
+
 // A number in one of the forms tables are written in: decimal, hexadecimal
-// or a byte escape, mostly short, sometimes negative, now and then with more
-// digits than a run reads.
-std::string table_number(std::mt19937_64& rng, int form) {
+// of any length or of eight digits, or a byte escape; mostly short,
+// sometimes negative, now and then with more digits than a run reads, or
+// with more or fewer than its layout has.
+std::string table_number(std::mt19937_64& rng, Form form) {
     const char* digits = "0123456789abcdef0123456789ABCDEF";
-    std::string s = form != 2 && rng() % 6 == 0 ? "-" : "";
+    std::string s = form != Form::escape && rng() % 6 == 0 ? "-" : "";
     std::size_t n = 1 + (rng() % 4 == 0 ? rng() % 20 : rng() % 5);
-    if (form == 0) {
+    switch (form) {
+    case Form::decimal:
         s += rng() % 32 == 0 ? '0' : digits[1 + rng() % 9];
         for (std::size_t i = 1; i < n; ++i) {
             s += digits[rng() % 10];
         }
         return s;
-    }
-    s += form == 1 ? (rng() % 4 == 0 ? "0X" : "0x") : "\\x";
-    if (form == 2) {
+    case Form::hex_word:
+        n = rng() % 16 == 0 ? n : 8;
+        [[fallthrough]];
+    case Form::hex:
+        s += rng() % 8 == 0 ? "0X" : "0x";
+        break;
+    case Form::escape:
+        s += "\\x";
         n = rng() % 16 == 0 ? 1 + rng() % 3 : 2;
+        break;
     }
     for (std::size_t i = 0; i < n; ++i) {
         s += digits[rng() % 32];
@@ -179,7 +189,7 @@ std::string random_table_line(std::mt19937_64& rng) {
                                          "18446744073709551616",
                                          "0x123456789abcdef01"};
     std::string line = rng() % 2 == 0 ? "" : std::string(1, "CSIL"[rng() % 4]) + " ";
-    int form = static_cast<int>(rng() % 3);
+    auto form = static_cast<Form>(rng() % 4);
     for (std::size_t n = 1 + rng() % 40; n > 0; --n) {
         line += rng() % 12 == 0 ? breaks[rng() % std::size(breaks)] : table_number(rng, form);
         if (rng() % 16 != 0) {

@@ -235,14 +235,33 @@ constexpr std::size_t escape_stride = Layout<ByteEscapes>::stride;
     return read_run(p, [&](Cursor q) { return layout_window<ByteEscapes>(q, 1, *o); });
 }
 
-// True when each of the Size characters at p belongs to one of the
-// classes.
-template <std::size_t Size, class... Classes> [[gnu::always_inline]] inline bool only(Cursor p) {
-    std::uint64_t all = 0;
-    for (std::uint64_t m : window_masks<Size, Classes...>(p)) {
-        all |= m;
+// The characters of runs, for a quick look ahead: a run stops at any other
+// character, so these only need to hold everything it reads. ' ', '-' and
+// the digits lie in 0x20 to 0x39, and one range test takes them all.
+struct DecimalRunCharacter {
+    static bool holds(unsigned char c) { return static_cast<unsigned char>(c - 0x20) <= 0x19; }
+#if defined(BYTESMITH_HAS_LANES)
+    static Lanes holds(Lanes v) { return at_most(minus(v, splat(0x20)), splat(0x19)); }
+#endif
+};
+
+// The same and the letters of hexadecimal numbers, in either case.
+struct HexRunCharacter {
+    static bool holds(unsigned char c) {
+        return DecimalRunCharacter::holds(c) || HexDigit::holds(c) || HexLetter::holds(c);
     }
-    return all == (std::uint64_t{1} << Size) - 1;
+#if defined(BYTESMITH_HAS_LANES)
+    static Lanes holds(Lanes v) {
+        Lanes small = either(v, splat(0x20));
+        Lanes letter = at_most(minus(small, splat('a')), splat(5));
+        return either(either(DecimalRunCharacter::holds(v), letter), equal(small, splat('x')));
+    }
+#endif
+};
+
+// True when each of the Size characters at p belongs to the class.
+template <std::size_t Size, class Class> [[gnu::always_inline]] inline bool only(Cursor p) {
+    return window_masks<Size, Class>(p)[0] == (std::uint64_t{1} << Size) - 1;
 }
 
 // The run of numbers or byte escapes that starts at p, in the form of the
@@ -258,11 +277,9 @@ inline Cursor write_run(Cursor p, int width, unsigned char** o) {
     }
     Cursor digits = p + (*p == '-');
     if (digits[0] == '0' && (digits[1] | 0x20) == 'x') {
-        bool run = only<look, HexDigit, Is<' '>, HexLetter, Is<'-'>>(p);
-        return run ? write_hex_run(p, width, o) : p;
+        return only<look, HexRunCharacter>(p) ? write_hex_run(p, width, o) : p;
     }
-    bool run = only<look, DecimalDigit, Is<' '>, Is<'-'>>(p);
-    return run ? write_decimal_run(p, width, o) : p;
+    return only<look, DecimalRunCharacter>(p) ? write_decimal_run(p, width, o) : p;
 }
 
 } // namespace runs

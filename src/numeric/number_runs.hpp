@@ -181,26 +181,27 @@ inline Step hex_window(Cursor p, int width, unsigned char*& o) {
 // Items in a fixed layout (fixed_layout.hpp), read by their places. A
 // window whose first item does not fit reads nothing.
 template <class Item> Step layout_window(Cursor p, int type_width, unsigned char*& o) {
-    constexpr unsigned stride = Layout<Item>::stride;
-    constexpr unsigned per_window = Layout<Item>::per_window;
-    unsigned fit = first_stop(~layout_mask<Item>(p));
+    constexpr std::size_t stride = Layout<Item>::stride;
+    constexpr std::size_t per_window = Layout<Item>::per_window;
+    std::size_t fit = first_stop(~layout_mask<Item>(p));
     if (fit < stride - 1) {
         return {p, false};
     }
     // An item is read when it fits up to its blank and no digit follows
     // it: the blank, or the character that ends the run.
-    unsigned count = fit / stride;
+    std::size_t count = fit / stride;
     count += fit % stride == stride - 1 && hex_digit_value(p[fit]) < 0;
     count = count < per_window ? count : per_window;
     // Every place of the window is written, with no branch, and the items
     // read are kept. There is room: the line has at least stride - 1 more
     // characters, and the sink eight bytes for each.
     int width = Item::width(type_width);
-    for (unsigned k = 0; k < per_window; ++k) {
-        put_le(o + k * width, Item::value(p + stride * k), width);
+    auto step = static_cast<std::size_t>(width);
+    for (std::size_t k = 0; k < per_window; ++k) {
+        put_le(o + k * step, Item::value(p + stride * k), width);
     }
-    o += count * width;
-    unsigned read = count * stride < fit ? count * stride : fit;
+    o += count * step;
+    std::size_t read = count * stride < fit ? count * stride : fit;
     return {p + read, count == per_window};
 }
 

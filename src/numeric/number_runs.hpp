@@ -197,10 +197,11 @@ template <class Item> Step layout_window(Cursor p, int type_width, unsigned char
     // characters, and the sink eight bytes for each.
     int width = Item::width(type_width);
     auto step = static_cast<std::size_t>(width);
+    unsigned char* out = o; // a copy, which the stores cannot change
     for (std::size_t k = 0; k < per_window; ++k) {
-        put_le(o + k * step, Item::value(p + stride * k), width);
+        put_le(out + k * step, Item::value(p + stride * k), width);
     }
-    o += count * step;
+    o = out + count * step;
     std::size_t read = count * stride < fit ? count * stride : fit;
     return {p + read, count == per_window};
 }

@@ -278,7 +278,7 @@ inline Cursor write_run(Cursor p, int width, unsigned char** o) {
         return run ? write_escape_run(p, o) : p;
     }
     Cursor digits = p + (*p == '-');
-    if (digits[0] == '0' && (digits[1] | 0x20) == 'x') {
+    if (starts_hex_prefix(digits)) {
         return only<look, HexRunCharacter>(p) ? write_hex_run(p, width, o) : p;
     }
     return only<look, DecimalRunCharacter>(p) ? write_decimal_run(p, width, o) : p;

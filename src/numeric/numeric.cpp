@@ -7,6 +7,8 @@
 #include "common/byte_scan.hpp"
 #include "common/char_class.hpp"
 #include "numeric/number_runs.hpp"
+#include "readers/eight_digits.hpp"
+#include "readers/hex_digits.hpp"
 #include "readers/readers.hpp"
 
 namespace bytesmith {
@@ -29,11 +31,6 @@ int integer_width(unsigned char type) {
     default:
         return 0;
     }
-}
-
-// True when p starts with "0x" or "0X".
-bool is_hex_prefix(Cursor p) {
-    return p[0] == '0' && (p[1] | 0x20) == 'x';
 }
 
 // How a line's items end. A line cut out of the input ends at its zero
@@ -100,7 +97,7 @@ Cursor write_decimal(Cursor p, unsigned char type, unsigned char** o) {
     if (static_cast<unsigned char>(*start - '1') < 9) {
         // A plain decimal number, the common case: read in place.
         end = read_decimal_padded(start, limit, &value);
-    } else if (is_hex_prefix(start) && !is_hex_prefix(start + 2)) {
+    } else if (starts_hex_prefix(start) && !starts_hex_prefix(start + 2)) {
         end = read_hex_padded(start + 2, &value);
     } else {
         if (stop_at_space && is_space(*start)) {

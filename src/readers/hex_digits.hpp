@@ -13,6 +13,11 @@
 
 namespace bytesmith {
 
+// True when p starts with the prefix of a hexadecimal number, "0x" or "0X".
+inline bool starts_hex_prefix(const unsigned char* p) {
+    return p[0] == '0' && HexLetter::holds(p[1]);
+}
+
 // Value of the eight characters of w as hexadecimal digits, the first one
 // the most significant. Only the bytes that are digits give meaningful
 // nibbles; zero bytes give zero ones, so the caller clears the others.

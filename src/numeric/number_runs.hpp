@@ -90,13 +90,35 @@ unsigned char* write_numbers(Cursor p, std::uint64_t starts, std::uint64_t ends,
     return o;
 }
 
-// The same, choosing once for the window whether any number is negative
-// and whether any has more than eight digits, which short_value, the
-// cheaper conversion, cannot take.
+// Numbers one blank apart, none negative, as tables are written: each
+// starts right after the blank that ends the one before, so that only the
+// ends need to be found.
+template <class Value>
+unsigned char* write_spaced_numbers(Cursor p, std::uint64_t starts, std::uint64_t ends, int width,
+                                    unsigned char* o, Value value) {
+    auto s = static_cast<unsigned>(std::countr_zero(starts));
+    while (ends != 0) {
+        auto e = static_cast<unsigned>(std::countr_zero(ends));
+        ends &= ends - 1;
+        o = put_le(o, value(p + s, e - s), width);
+        s = e + 1;
+    }
+    return o;
+}
+
+// The same, choosing once for the window whether the numbers are one blank
+// apart, whether any is negative and whether any has more than eight
+// digits, which short_value, the cheaper conversion, cannot take.
 template <class Short, class Long>
 unsigned char* write_numbers(Cursor p, std::uint64_t starts, std::uint64_t ends,
                              std::uint64_t negative, bool long_numbers, int width, unsigned char* o,
                              Short short_value, Long long_value) {
+    std::uint64_t last = std::uint64_t{1} << highest_bit(ends);
+    bool spaced = (starts & (last - 1)) == ((starts & (0 - starts)) | ((ends ^ last) << 1));
+    if (negative == 0 && spaced) {
+        return long_numbers ? write_spaced_numbers(p, starts, ends, width, o, long_value)
+                            : write_spaced_numbers(p, starts, ends, width, o, short_value);
+    }
     if (negative == 0) {
         return long_numbers ? write_numbers<false>(p, starts, ends, 0, width, o, long_value)
                             : write_numbers<false>(p, starts, ends, 0, width, o, short_value);
@@ -243,7 +265,9 @@ constexpr std::size_t escape_stride = Layout<ByteEscapes>::stride;
 struct DecimalRunCharacter {
     static bool holds(unsigned char c) { return static_cast<unsigned char>(c - 0x20) <= 0x19; }
 #if defined(BYTESMITH_HAS_LANES)
-    static Lanes holds(Lanes v) { return at_most(minus(v, splat(0x20)), splat(0x19)); }
+    static Lanes holds(Lanes v) {
+        return at_most(minus(v, splat(0x20)), splat(0x19));
+    }
 #endif
 };
 

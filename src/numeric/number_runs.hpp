@@ -4,12 +4,14 @@
 // apart: decimal bytes, hexadecimal words, the byte escapes of a dump. Read
 // item by item, each number costs a few branches on its form and length,
 // and the varied lengths make them hard to predict. These readers sort a
-// window of characters into classes at once (window_masks.hpp), find where
-// every number in it starts and ends from the masks, and convert each with
-// no branch on its length. A run ends at the first character that is not
-// part of it: another kind of item, a number in another form, a blank other
-// than the space, the end of the line. That character, and everything
-// after it, is the item loop's again.
+// window of 64 characters into classes at once (window_masks.hpp), find
+// where every number in it starts and ends from the masks, and convert each
+// with no branch on its length; items of one fixed width, as byte escapes
+// and 32-bit words are written, are read from their places after one check
+// of the window against their layout (fixed_layout.hpp). A run ends at the
+// first character that is not part of it: another kind of item, a number in
+// another form, a blank other than the space, the end of the line. That
+// character, and everything after it, is the item loop's again.
 //
 // Each reader reads from p, where a line's item starts, and may read a
 // whole window past it: lines carry line_padding readable bytes after

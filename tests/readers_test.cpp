@@ -113,24 +113,53 @@ DigitRun random_run(std::mt19937_64& rng, unsigned base) {
     return run;
 }
 
-// Decimal runs, and hexadecimal ones after their prefix.
-TEST(IntegerReader, ReadsRunsByTheDigitByDigitRule) {
+std::uint64_t read_with_integer_reader(const unsigned char* p, const unsigned char** end) {
+    const char* stop = nullptr;
+    std::uint64_t v = bytesmith::read_integer(reinterpret_cast<const char*>(p), &stop);
+    *end = reinterpret_cast<const unsigned char*>(stop);
+    return v;
+}
+
+std::uint64_t read_with_padded_decimal(const unsigned char* p, const unsigned char** end) {
+    std::uint64_t v = 0;
+    *end = bytesmith::read_decimal_padded(p, p + std::strlen(reinterpret_cast<const char*>(p)) + 1,
+                                          &v);
+    return v;
+}
+
+std::uint64_t read_with_padded_hex(const unsigned char* p, const unsigned char** end) {
+    std::uint64_t v = 0;
+    *end = bytesmith::read_hex_padded(p, &v);
+    return v;
+}
+
+struct RunReader {
+    const char* name;
+    unsigned base;
+    std::uint64_t (*read)(const unsigned char*, const unsigned char**);
+};
+
+class DigitRuns : public testing::TestWithParam<RunReader> {};
+
+TEST_P(DigitRuns, MatchTheDigitByDigitRule) {
+    const RunReader& reader = GetParam();
     std::mt19937_64 rng(8);
-    for (unsigned base : {10u, 16u}) {
-        for (int i = 0; i < 100000; ++i) {
-            DigitRun run = random_run(rng, base);
-            if (base == 16 && run.text.compare(0, 2, "0x") == 0) {
-                continue; // a repeated prefix, which is skipped
-            }
-            std::string text = (base == 16 ? "0x" : "") + run.text;
-            const char* end = nullptr;
-            ASSERT_EQ(bytesmith::read_integer(text.c_str(), &end), run.value) << text;
-            ASSERT_EQ(static_cast<std::size_t>(end - text.c_str()),
-                      text.size() - run.text.size() + run.digits)
-                << text;
-        }
+    for (int i = 0; i < 100000; ++i) {
+        DigitRun run = random_run(rng, reader.base);
+        auto p = reinterpret_cast<const unsigned char*>(run.text.c_str());
+        const unsigned char* end = nullptr;
+        ASSERT_EQ(reader.read(p, &end), run.value) << run.text;
+        ASSERT_EQ(static_cast<std::size_t>(end - p), run.digits) << run.text;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, DigitRuns,
+                         testing::Values(RunReader{"integer", 10, read_with_integer_reader},
+                                         RunReader{"decimal_padded", 10, read_with_padded_decimal},
+                                         RunReader{"hex_padded", 16, read_with_padded_hex}),
+                         [](const testing::TestParamInfo<RunReader>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The value of the first n digits of a word-at-a-time conversion, whatever
 // follows them: more digits, either case, the characters beside the digit

@@ -4,10 +4,10 @@
 
 missing() {
     if [ -n "${BYTESMITH_REQUIRE_ALL_TESTS:-}" ]; then
-        echo "$1 is not installed, and BYTESMITH_REQUIRE_ALL_TESTS is set" >&2
+        echo "missing $1, and BYTESMITH_REQUIRE_ALL_TESTS is set" >&2
         exit 1
     fi
-    echo "skipped: $1 is not installed" >&2
+    echo "skipped: missing $1" >&2
     exit 77
 }
 

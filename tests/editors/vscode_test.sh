@@ -22,6 +22,8 @@ need node npm
 
 mode=$1
 shift
+[ "$mode" = setup ] || [ -f "$1/node_modules/.installed-lock.json" ] ||
+    missing "the extension's npm tools, which the setup test installs"
 case $mode in
 setup)
     extension=$1
@@ -39,7 +41,10 @@ setup)
     done
     cp "$licence" "$stage/LICENSE"
     if ! cmp -s "$stage/package-lock.json" "$stage/node_modules/.installed-lock.json"; then
-        (cd "$stage" && npm ci --prefer-offline --no-audit --no-fund)
+        # Without the registry, and with nothing in npm's cache, the tools
+        # are as missing as an editor would be.
+        (cd "$stage" && npm ci --prefer-offline --no-audit --no-fund) ||
+            missing "the extension's npm tools: npm ci failed"
         cp "$stage/package-lock.json" "$stage/node_modules/.installed-lock.json"
     fi
     ;;

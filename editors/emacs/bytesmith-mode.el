@@ -21,6 +21,8 @@
 
 ;;; Code:
 
+(require 'seq)
+
 (defgroup bytesmith nil
   "Editing bytesmith descriptions."
   :group 'data
@@ -167,7 +169,6 @@ bytesmith(5).  TAB inserts a TAB; trailing whitespace, which is data, is
 shown and kept on saving.
 
 \\{bytesmith-mode-map}"
-  (require 'seq)
   (setq-local font-lock-defaults '(bytesmith-font-lock-keywords t))
   (setq-local indent-tabs-mode t)
   (setq-local electric-indent-inhibit t)

@@ -19,11 +19,19 @@
   "The golden class that each face stands for; blanks of numeric lines have none.")
 
 (defun bytesmith-test--golden (file)
-  "The class lines of the golden FILE, without its notes."
-  (with-temp-buffer
-    (insert-file-contents file)
-    (seq-remove (lambda (line) (string-prefix-p "#" line))
-                (split-string (string-remove-suffix "\n" (buffer-string)) "\n"))))
+  "The classes that an editor shows, a string for each line of the golden FILE.
+They are its class line, or the classes of a note \"shown:\" before it."
+  (let ((lines '())
+        (shown nil))
+    (dolist (line (with-temp-buffer
+                    (insert-file-contents file)
+                    (split-string (string-remove-suffix "\n" (buffer-string)) "\n")))
+      (cond ((string-match "\\`# shown: \\(.+\\)" line)
+             (setq shown (match-string 1 line)))
+            ((not (string-prefix-p "#" line))
+             (push (or shown line) lines)
+             (setq shown nil))))
+    (nreverse lines)))
 
 (defun bytesmith-test--line-classes ()
   "The classes of the current line, one letter for each character."

@@ -30,18 +30,19 @@ const scopes = {
 const blankScope = 'meta.numeric-line.bytesmith';
 const token = '#:';
 
-// The golden class lines, each with the classes it has without its CR
-// where a note gives them.
+// The classes that an editor shows for each line of a golden file: its
+// class line, or the classes of a note "shown:" before it; and those it
+// shows without the line's CR where a note gives them.
 function readGolden(file) {
   const lines = [];
-  let withoutCr = null;
+  let notes = {};
   for (const line of fs.readFileSync(file, 'utf8').split('\n').slice(0, -1)) {
-    const note = /^# without its CR: (\S+)$/.exec(line);
+    const note = /^# (shown|without its CR): (\S+)$/.exec(line);
     if (note) {
-      withoutCr = note[1];
+      notes[note[1]] = note[2];
     } else if (!line.startsWith('#')) {
-      lines.push({ classes: line, withoutCr });
-      withoutCr = null;
+      lines.push({ classes: notes.shown ?? line, withoutCr: notes['without its CR'] });
+      notes = {};
     }
   }
   return lines;

@@ -39,9 +39,20 @@ function s:LinkOf(group)
 endfunction
 
 
-" The class lines of a golden file, without its notes.
+" The classes that an editor shows, a string for each line of a golden
+" file: its class line, or the classes of a note "shown:" before it.
 function s:Golden(file)
-  return filter(readfile(a:file), 'v:val !~# "^#"')
+  let lines = []
+  let shown = ''
+  for line in readfile(a:file)
+    if line =~# '^# shown: '
+      let shown = matchstr(line, '^# shown: \zs\S\+')
+    elseif line !~# '^#'
+      call add(lines, shown != '' ? shown : line)
+      let shown = ''
+    endif
+  endfor
+  return lines
 endfunction
 
 " The classes of line l, one letter for each character; ? for a group that

@@ -182,6 +182,22 @@ TEST(OutputFile, EmptyOutputStillMakesTheFile) {
     EXPECT_EQ(folder.names(), std::set<std::string>{"f"});
 }
 
+// A file name may be as long as the file system allows, 255 bytes: the
+// temporary file's name, made from it, must stay within that limit too.
+TEST(OutputFile, NameOfTheLongestLengthWorks) {
+    Folder folder;
+    for (std::size_t length : {200, 248, 255}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        Result run = run_program({"-o", folder / name}, "AB\n");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(read_file(folder / name), "AB");
+        EXPECT_EQ(folder.names(), std::set<std::string>{name});
+        std::remove((folder / name).c_str());
+    }
+}
+
 TEST(OutputFile, FileMayAlsoBeAnInput) {
     Folder folder;
     folder.write("f", "A\\x42\n");

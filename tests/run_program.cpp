@@ -163,6 +163,21 @@ void Running::signal(int sig) {
     kill(pid_, sig);
 }
 
+void Running::write(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(input_, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            throw std::runtime_error("write to the program's standard input failed");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::string Running::output() const {
+    return read_file(out_.path());
+}
+
 Result Running::wait() {
     if (input_ >= 0) {
         close(input_);

@@ -50,6 +50,10 @@ class Running {
     ~Running();
 
     void signal(int sig);
+    // Writes text into its standard input, which stays open.
+    void write(const std::string& text);
+    // What it has written to standard output so far.
+    std::string output() const;
     // Closes its standard input and waits for its end.
     Result wait();
 

@@ -52,7 +52,7 @@ InputResult translate(int fd, const char* operand, bytesmith::Output& out,
     if (review != nullptr && !review->begin_input(operand)) {
         return {InputStatus::stop, 0};
     }
-    bytesmith::StreamResult result = bytesmith::translate_stream(fd, out, program, review);
+    bytesmith::StreamResult result = bytesmith::translate_stream(fd, out, {program}, review);
     switch (result.status) {
     case StreamStatus::done:
         return {InputStatus::done, 0};

@@ -58,19 +58,20 @@ class LineBuffer {
 // Translates one line and reports a numeric line's errors on standard
 // error. Returns the translator's outcome.
 NumericOutcome translate_and_report(char* line, std::size_t len, std::uint64_t number,
-                                    ByteSink& out, const char* program) {
+                                    ByteSink& out, const Messages& messages) {
     NumericOutcome outcome = translate_line(line, len, out);
     switch (outcome.status) {
     case NumericStatus::done:
         break;
     case NumericStatus::translation_error:
-        std::fprintf(stderr,
+        std::fprintf(messages.stream,
                      "%s: Error while translating number on line %" PRIu64
                      "\n.Line ignored from `%s'\n",
-                     program, number, outcome.where);
+                     messages.program, number, outcome.where);
         break;
     case NumericStatus::invalid_input:
-        std::fprintf(stderr, "%s: Invalid input on line %" PRIu64 "\n", program, number);
+        std::fprintf(messages.stream, "%s: Invalid input on line %" PRIu64 "\n", messages.program,
+                     number);
         break;
     }
     return outcome;
@@ -92,7 +93,8 @@ bool show(LineWatcher* watcher, std::uint64_t number, const char* text, std::siz
 // The line loop, once plain and once with a watcher, so that a plain run
 // spends nothing on watching.
 template <bool Watched>
-StreamResult translate_lines(int fd, Output& out, const char* program, LineWatcher* watcher) {
+StreamResult translate_lines(int fd, Output& out, const Messages& messages,
+                             LineWatcher* watcher) {
     LineBuffer buf;
     const bool live = !is_regular_file(fd);
     std::size_t filled = 0;  // bytes in the buffer
@@ -147,7 +149,7 @@ StreamResult translate_lines(int fd, Output& out, const char* program, LineWatch
             std::size_t len = static_cast<std::size_t>(nl - (data + begin));
             std::size_t before = out.sink().size();
             NumericOutcome outcome =
-                translate_and_report(data + begin, len, number, out.sink(), program);
+                translate_and_report(data + begin, len, number, out.sink(), messages);
             if (!show<Watched>(watcher, number, data + begin, len, out.sink(), before, outcome)) {
                 return {StreamStatus::stopped, 0};
             }
@@ -192,7 +194,7 @@ StreamResult translate_lines(int fd, Output& out, const char* program, LineWatch
     if (filled > 0) {
         std::size_t before = out.sink().size();
         NumericOutcome outcome =
-            translate_and_report(buf.data(), filled, number, out.sink(), program);
+            translate_and_report(buf.data(), filled, number, out.sink(), messages);
         if (!show<Watched>(watcher, number, buf.data(), filled, out.sink(), before, outcome)) {
             return {StreamStatus::stopped, 0};
         }
@@ -205,11 +207,12 @@ StreamResult translate_lines(int fd, Output& out, const char* program, LineWatch
 
 } // namespace
 
-StreamResult translate_stream(int fd, Output& out, const char* program, LineWatcher* watcher) {
+StreamResult translate_stream(int fd, Output& out, const Messages& messages,
+                              LineWatcher* watcher) {
     if (watcher != nullptr) {
-        return translate_lines<true>(fd, out, program, watcher);
+        return translate_lines<true>(fd, out, messages, watcher);
     }
-    return translate_lines<false>(fd, out, program, nullptr);
+    return translate_lines<false>(fd, out, messages, nullptr);
 }
 
 } // namespace bytesmith

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "cli/output.hpp"
 #include "numeric/numeric.hpp"
@@ -45,10 +46,16 @@ class LineWatcher {
     virtual bool waiting() = 0;
 };
 
-// Translates every line readable from fd into out. program names the
-// messages about numeric lines written to standard error. A watcher, when
-// given, sees each line; without one nothing is spent on it.
-StreamResult translate_stream(int fd, Output& out, const char* program,
+// Where the messages about numeric lines go, each begun with the program's
+// name: standard error, but for tests that run many inputs in-process.
+struct Messages {
+    const char* program;
+    std::FILE* stream = stderr;
+};
+
+// Translates every line readable from fd into out. A watcher, when given,
+// sees each line; without one nothing is spent on it.
+StreamResult translate_stream(int fd, Output& out, const Messages& messages,
                               LineWatcher* watcher = nullptr);
 
 } // namespace bytesmith

@@ -13,19 +13,12 @@
 namespace {
 
 using bytesmith_test::read_file;
+using bytesmith_test::messages;
 using bytesmith_test::Result;
 using bytesmith_test::run_any;
 using bytesmith_test::run_program;
 using bytesmith_test::TempFile;
 using namespace std::string_literals;
-
-std::string messages(std::string text) {
-    const std::string program = BYTESMITH_PROGRAM;
-    for (std::size_t at; (at = text.find("PROG")) != std::string::npos;) {
-        text.replace(at, 4, program);
-    }
-    return text;
-}
 
 struct ListingCase {
     const char* name;
@@ -218,14 +211,10 @@ void PrintTo(const CompareCase& c, std::ostream* os) {
 
 class Compare : public testing::TestWithParam<CompareCase> {};
 
-std::string with_paths(std::string text, const std::string& description, const std::string& file) {
-    for (std::size_t at; (at = text.find("DESC")) != std::string::npos;) {
-        text.replace(at, 4, description);
-    }
-    for (std::size_t at; (at = text.find("FILE")) != std::string::npos;) {
-        text.replace(at, 4, file);
-    }
-    return messages(text);
+std::string with_paths(const std::string& text, const std::string& description,
+                       const std::string& file) {
+    return messages(bytesmith_test::replaced(bytesmith_test::replaced(text, "DESC", description),
+                                             "FILE", file));
 }
 
 TEST_P(Compare, NamesTheLineOfTheFirstDifference) {

@@ -24,19 +24,12 @@
 namespace {
 
 using bytesmith_test::read_file;
+using bytesmith_test::messages;
 using bytesmith_test::Result;
 using bytesmith_test::run_any;
 using bytesmith_test::run_program;
 using bytesmith_test::Running;
 using bytesmith_test::TempFile;
-
-std::string messages(std::string text) {
-    const std::string program = BYTESMITH_PROGRAM;
-    for (std::size_t at; (at = text.find("PROG")) != std::string::npos;) {
-        text.replace(at, 4, program);
-    }
-    return text;
-}
 
 // A folder of its own for each test, removed with what it holds.
 class Folder {

@@ -13,20 +13,12 @@
 namespace {
 
 using bytesmith_test::hex;
+using bytesmith_test::messages;
 using bytesmith_test::Result;
 using bytesmith_test::run_program;
 using bytesmith_test::Running;
 using bytesmith_test::TempFile;
 using namespace std::string_literals;
-
-// Expected messages name the program as PROG; it is the path it was run by.
-std::string messages(std::string text) {
-    const std::string program = BYTESMITH_PROGRAM;
-    for (std::size_t at; (at = text.find("PROG")) != std::string::npos;) {
-        text.replace(at, 4, program);
-    }
-    return text;
-}
 
 std::string invalid(int line) {
     return messages("PROG: Invalid input on line " + std::to_string(line) + "\n");

@@ -46,6 +46,17 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string messages(const std::string& text, const std::string& program) {
+    return replaced(text, "PROG", program);
+}
+
 namespace {
 
 // The words of the command that runs a program built for another machine

@@ -55,8 +55,8 @@ class LineBuffer {
     std::size_t capacity_;
 };
 
-// Translates one line and reports a numeric line's errors on standard
-// error. Returns the translator's outcome.
+// Translates one line and reports a numeric line's errors. Returns the
+// translator's outcome.
 NumericOutcome translate_and_report(char* line, std::size_t len, std::uint64_t number,
                                     ByteSink& out, const Messages& messages) {
     NumericOutcome outcome = translate_line(line, len, out);
@@ -88,6 +88,21 @@ bool show(LineWatcher* watcher, std::uint64_t number, const char* text, std::siz
             {number, text, length, sink.data() + before, sink.size() - before, outcome});
     }
     return true;
+}
+
+// Translates a line cut out of the buffer, reports its errors and shows
+// it: done, stopped by the watcher, or invalid input. Kept out of the line
+// loop, whose usual lines take the one-pass path.
+template <bool Watched>
+[[gnu::noinline]] StreamStatus translate_cut_line(char* line, std::size_t len, std::uint64_t number, Output& out,
+                                const Messages& messages, LineWatcher* watcher) {
+    std::size_t before = out.sink().size();
+    NumericOutcome outcome = translate_and_report(line, len, number, out.sink(), messages);
+    if (!show<Watched>(watcher, number, line, len, out.sink(), before, outcome)) {
+        return StreamStatus::stopped;
+    }
+    return outcome.status == NumericStatus::invalid_input ? StreamStatus::invalid_input
+                                                          : StreamStatus::done;
 }
 
 // The line loop, once plain and once with a watcher, so that a plain run
@@ -147,14 +162,10 @@ StreamResult translate_lines(int fd, Output& out, const Messages& messages,
                 break;
             }
             std::size_t len = static_cast<std::size_t>(nl - (data + begin));
-            std::size_t before = out.sink().size();
-            NumericOutcome outcome =
-                translate_and_report(data + begin, len, number, out.sink(), messages);
-            if (!show<Watched>(watcher, number, data + begin, len, out.sink(), before, outcome)) {
-                return {StreamStatus::stopped, 0};
-            }
-            if (outcome.status == NumericStatus::invalid_input) {
-                return {StreamStatus::invalid_input, 0};
+            StreamStatus status =
+                translate_cut_line<Watched>(data + begin, len, number, out, messages, watcher);
+            if (status != StreamStatus::done) {
+                return {status, 0};
             }
             ++number;
             begin += len + 1;
@@ -192,15 +203,8 @@ StreamResult translate_lines(int fd, Output& out, const Messages& messages,
     }
     // A last line without a newline is translated like any other.
     if (filled > 0) {
-        std::size_t before = out.sink().size();
-        NumericOutcome outcome =
-            translate_and_report(buf.data(), filled, number, out.sink(), messages);
-        if (!show<Watched>(watcher, number, buf.data(), filled, out.sink(), before, outcome)) {
-            return {StreamStatus::stopped, 0};
-        }
-        if (outcome.status == NumericStatus::invalid_input) {
-            return {StreamStatus::invalid_input, 0};
-        }
+        return {translate_cut_line<Watched>(buf.data(), filled, number, out, messages, watcher),
+                0};
     }
     return {StreamStatus::done, 0};
 }

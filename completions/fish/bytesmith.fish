@@ -38,8 +38,8 @@ for program in bytesmith bytesmith-dump
     complete -c $program $options_here -l version -d 'Output version information and exit'
 end
 
-complete -c bytesmith $options_here -l listing -d 'List the bytes that each line writes'
-complete -c bytesmith $options_here -l compare -r -F -d 'Compare the bytes with FILE'
+complete -c bytesmith $options_here -l listing -d 'Show each line beside its offset and bytes'
+complete -c bytesmith $options_here -l compare -r -F -d 'Compare the bytes with FILE instead of writing them'
 # Descriptions first, then the other files.
 complete -c bytesmith -f -k -a '(__fish_complete_suffix .bsm)'
 

@@ -2,8 +2,7 @@
 # Checks the completions of bytesmith and bytesmith-dump in one shell, on a
 # table of command lines, in a folder that holds a description, another
 # file and a folder, and in one that holds another file alone. The options
-# expected are those the programs' --help gives, and the options of
-# bytesmith's listing (--listing, --compare=FILE) even before --help has them.
+# expected are those that the programs' --help gives.
 # In a cross build BYTESMITH_EMULATOR holds the command that runs the
 # programs.
 # Usage: completion_test.sh bash|zsh|fish COMPLETIONS_DIR BYTESMITH BYTESMITH_DUMP WORK_DIR
@@ -35,7 +34,7 @@ help_options() {
         for (i = 1; i <= NF && $i ~ /^-/; i++) { sub(/[,=].*/, "", $i); print $i }
     }'
 }
-options_bytesmith="$(help_options bytesmith) --listing --compare"
+options_bytesmith=$(help_options bytesmith)
 options_dump=$(help_options bytesmith-dump)
 
 # The candidates for LINE in FOLDER, one per line, as words: without the

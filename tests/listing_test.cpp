@@ -141,7 +141,8 @@ TEST(Listing, BytesStillGoToTheOutputFile) {
 TEST(Listing, ShowsEveryByteOfAVeryLongLine) {
     std::string line = "\\#C";
     for (int i = 0; i < 10000; ++i) {
-        line += " " + std::to_string(i % 256);
+        line += ' ';
+        line += std::to_string(i % 256);
     }
     Result run = run_program({"--listing"}, line + "\n");
     std::string expected_last = "     1 00002708 08 09 0a 0b 0c 0d 0e 0f\n";

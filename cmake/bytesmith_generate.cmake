@@ -1,6 +1,7 @@
 # bytesmith_generate(OUTPUT <file> DESCRIPTION <file>)
 #
-# Makes OUTPUT from the description in DESCRIPTION at build time, with the
+# Makes OUTPUT from the description in DESCRIPTION (by custom a file named
+# after it with .bsm added, such as header.bin.bsm) at build time, with the
 # custom command "bytesmith -o OUTPUT DESCRIPTION". A relative OUTPUT lies
 # in CMAKE_CURRENT_BINARY_DIR, a relative DESCRIPTION in
 # CMAKE_CURRENT_SOURCE_DIR. The command runs again whenever the description
@@ -10,7 +11,7 @@
 # A target in the same directory that lists OUTPUT among its sources, or a
 # custom target that DEPENDS on it, has the file made before it is built:
 #
-#   bytesmith_generate(OUTPUT header.bin DESCRIPTION header.txt)
+#   bytesmith_generate(OUTPUT header.bin DESCRIPTION header.bin.bsm)
 #   add_custom_target(fixtures ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/header.bin)
 #
 # The program is the target bytesmith::bytesmith: the one built in the same

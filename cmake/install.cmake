@@ -36,6 +36,28 @@ endforeach()
 install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The editor support and the shell completions, where Debian's editors and
+# shells look for them under the prefix /usr: the system-wide runtime
+# folders of Vim and Neovim, Emacs' site-lisp (a user still asks for the
+# mode with (require 'bytesmith-mode)), and each shell's folder for the
+# completions of packages. bash-completion loads a file by the name of the
+# command it completes: the one file goes in under both names.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vim/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vim/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/nvim/site)
+install(FILES ${PROJECT_SOURCE_DIR}/editors/emacs/bytesmith-mode.el
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/emacs/site-lisp)
+foreach(program bytesmith bytesmith-dump)
+  install(FILES ${PROJECT_SOURCE_DIR}/completions/bash/bytesmith
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/completions/zsh/_bytesmith
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${PROJECT_SOURCE_DIR}/completions/fish/bytesmith.fish
+              ${PROJECT_SOURCE_DIR}/completions/fish/bytesmith-dump.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+
 # The CMake package: find_package(bytesmith 0.1 CONFIG) with the prefix on
 # CMAKE_PREFIX_PATH. The programs run on the build machine whatever the
 # consumer builds for, so the version file does not compare pointer sizes.

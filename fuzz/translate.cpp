@@ -7,17 +7,27 @@
 // so does a numeric line translated in place whenever it is done there;
 // a text line writes at most one byte for each character of its text field,
 // a numeric line at most max_numeric_bytes of the characters after its
-// marker.
+// marker. The same input through the program's own line loop, listed as
+// --listing lists it, gives the same bytes, and the listing read back gives
+// every line's text and every one of its bytes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
+#include "cli/output.hpp"
 #include "common/byte_scan.hpp"
 #include "common/byte_sink.hpp"
 #include "driver/line.hpp"
+#include "driver/listing.hpp"
+#include "driver/stream.hpp"
 #include "numeric/numeric.hpp"
 #include "text/text.hpp"
 
@@ -143,11 +153,123 @@ Translation translate(const std::uint8_t* data, std::size_t size) {
     return t;
 }
 
+// Lists every line the loop translates, and keeps its text and bytes.
+class Lister final : public bytesmith::LineWatcher {
+  public:
+    bool line(const bytesmith::TranslatedLine& line) override {
+        texts.emplace_back(line.text, line.length);
+        bytes.insert(bytes.end(), line.bytes, line.bytes + line.count);
+        bytesmith::list_line(line, offset_, nullptr, listing);
+        offset_ += line.count;
+        return true;
+    }
+    bool waiting() override { return true; }
+
+    std::vector<std::string> texts;
+    std::vector<unsigned char> bytes;
+    bytesmith::ByteSink listing;
+
+  private:
+    std::uint64_t offset_ = 0;
+};
+
+// What a listing says: the text of each line and all the bytes, read back
+// from its rows by their documented layout.
+struct ReadBack {
+    std::vector<std::string> texts;
+    std::vector<unsigned char> bytes;
+};
+
+int hex_value(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+ReadBack read_back(std::string_view listing) {
+    ReadBack back;
+    std::uint64_t last_number = 0;
+    while (!listing.empty()) {
+        std::size_t end = listing.find('\n');
+        if (end == std::string_view::npos) {
+            std::abort(); // every row ends in a newline
+        }
+        std::string_view row = listing.substr(0, end);
+        listing.remove_prefix(end + 1);
+        if (row.substr(0, 4) == "****") {
+            continue; // a message under its line
+        }
+        std::size_t number_end = row.find(' ', row.find_first_not_of(' '));
+        std::uint64_t number = std::stoull(std::string(row.substr(0, number_end)));
+        std::size_t offset_end = row.find(' ', number_end + 1);
+        offset_end = offset_end == std::string_view::npos ? row.size() : offset_end;
+        if (std::stoull(std::string(row.substr(number_end + 1, offset_end - number_end - 1)),
+                        nullptr, 16) != back.bytes.size()) {
+            std::abort(); // the offset is not that of the row's first byte
+        }
+        std::size_t at = offset_end;
+        for (int i = 0; i < 8 && at + 3 <= row.size() && row[at] == ' ' &&
+                        hex_value(row[at + 1]) >= 0 && hex_value(row[at + 2]) >= 0;
+             ++i, at += 3) {
+            back.bytes.push_back(
+                static_cast<unsigned char>(hex_value(row[at + 1]) * 16 + hex_value(row[at + 2])));
+        }
+        if (number == last_number) {
+            if (at != row.size()) {
+                std::abort(); // a row that goes on with a line's bytes has no source
+            }
+            continue;
+        }
+        // The source starts at column 40, or at the next tab stop after a
+        // full row of bytes when the numbers are wider.
+        std::size_t full = offset_end + 3 * 8;
+        std::size_t column = std::max<std::size_t>(40, (full + 7) / 8 * 8);
+        back.texts.emplace_back(row.size() > at ? row.substr(column) : std::string_view());
+        last_number = number;
+    }
+    return back;
+}
+
+// The input through the program's line loop with a lister watching.
+void check_listing(const std::uint8_t* data, std::size_t size, const Translation& plain) {
+    std::FILE* input = std::tmpfile();
+    std::FILE* messages = std::fopen("/dev/null", "w");
+    if (input == nullptr || messages == nullptr ||
+        (size > 0 && std::fwrite(data, 1, size, input) != size) || std::fflush(input) != 0) {
+        std::abort();
+    }
+    std::rewind(input);
+    bytesmith::Output out;
+    out.discard(); // the lister keeps the bytes
+    Lister lister;
+    bytesmith::translate_stream(fileno(input), out, {"fuzz", messages}, &lister);
+    std::fclose(input);
+    std::fclose(messages);
+    if (lister.bytes != plain.bytes) {
+        std::abort(); // the listed run wrote other bytes than the plain one
+    }
+    ReadBack back = read_back({reinterpret_cast<const char*>(lister.listing.data()),
+                               lister.listing.size()});
+    if (back.bytes != plain.bytes || back.texts != lister.texts) {
+        std::abort(); // the listing lost or changed a byte or a line
+    }
+    // The lines as the loop saw them are the input's, up to the one that
+    // held invalid input.
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    for (const std::string& text : lister.texts) {
+        if (rest.substr(0, text.size()) != text ||
+            (text.size() < rest.size() && rest[text.size()] != '\n')) {
+            std::abort();
+        }
+        rest.remove_prefix(std::min(rest.size(), text.size() + 1));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (translate(data, size) != translate(data, size)) {
+    Translation plain = translate(data, size);
+    if (plain != translate(data, size)) {
         std::abort(); // the same input gave different bytes or outcome
     }
+    check_listing(data, size, plain);
     return 0;
 }

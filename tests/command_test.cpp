@@ -48,8 +48,11 @@ TEST_P(Command, HelpGoesToStandardOutput) {
                              "man 5 bytesmith\n\nExit status: 0 "}) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     }
-    EXPECT_EQ(run.out.find("\n  -l, --lines  ") != std::string::npos,
-              p.name == std::string("bytesmith-dump"));
+    const bool dump = p.name == std::string("bytesmith-dump");
+    EXPECT_EQ(run.out.find("\n  -l, --lines  ") != std::string::npos, dump);
+    for (const char* line : {"\n      --listing  ", "\n      --compare=FILE  "}) {
+        EXPECT_EQ(run.out.find(line) != std::string::npos, !dump) << line;
+    }
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
 }

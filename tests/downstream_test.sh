@@ -48,7 +48,7 @@ esac
     fail "configuring failed"
 
 fixture=$work/build/fixtures/greeting.bin
-description=$work/src/greeting.txt
+description=$work/src/greeting.bsm
 
 build() {
     "$cmake" --build "$work/build" -j2 >"$work/build.log" 2>&1

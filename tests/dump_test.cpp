@@ -335,12 +335,8 @@ TEST(Format, PiecesOfWholeLinesGiveTheLinesOfTheWhole) {
 
 // The built programs, end to end.
 
-std::string messages(std::string text) {
-    const std::string program = BYTESMITH_DUMP_PROGRAM;
-    for (std::size_t at; (at = text.find("PROG")) != std::string::npos;) {
-        text.replace(at, 4, program);
-    }
-    return text;
+std::string messages(const std::string& text) {
+    return bytesmith_test::messages(text, BYTESMITH_DUMP_PROGRAM);
 }
 
 std::string random_bytes(std::size_t n) {

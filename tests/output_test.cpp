@@ -24,19 +24,12 @@
 namespace {
 
 using bytesmith_test::read_file;
+using bytesmith_test::messages;
 using bytesmith_test::Result;
 using bytesmith_test::run_any;
 using bytesmith_test::run_program;
 using bytesmith_test::Running;
 using bytesmith_test::TempFile;
-
-std::string messages(std::string text) {
-    const std::string program = BYTESMITH_PROGRAM;
-    for (std::size_t at; (at = text.find("PROG")) != std::string::npos;) {
-        text.replace(at, 4, program);
-    }
-    return text;
-}
 
 // A folder of its own for each test, removed with what it holds.
 class Folder {
@@ -180,6 +173,22 @@ TEST(OutputFile, EmptyOutputStillMakesTheFile) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_file(folder / "f"), "");
     EXPECT_EQ(folder.names(), std::set<std::string>{"f"});
+}
+
+// A file name may be as long as the file system allows, 255 bytes: the
+// temporary file's name, made from it, must stay within that limit too.
+TEST(OutputFile, NameOfTheLongestLengthWorks) {
+    Folder folder;
+    for (std::size_t length : {200, 248, 255}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        Result run = run_program({"-o", folder / name}, "AB\n");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(read_file(folder / name), "AB");
+        EXPECT_EQ(folder.names(), std::set<std::string>{name});
+        std::remove((folder / name).c_str());
+    }
 }
 
 TEST(OutputFile, FileMayAlsoBeAnInput) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run_program.hpp"
@@ -11,19 +13,12 @@
 namespace {
 
 using bytesmith_test::hex;
+using bytesmith_test::messages;
 using bytesmith_test::Result;
 using bytesmith_test::run_program;
+using bytesmith_test::Running;
 using bytesmith_test::TempFile;
 using namespace std::string_literals;
-
-// Expected messages name the program as PROG; it is the path it was run by.
-std::string messages(std::string text) {
-    const std::string program = BYTESMITH_PROGRAM;
-    for (std::size_t at; (at = text.find("PROG")) != std::string::npos;) {
-        text.replace(at, 4, program);
-    }
-    return text;
-}
 
 std::string invalid(int line) {
     return messages("PROG: Invalid input on line " + std::to_string(line) + "\n");
@@ -103,6 +98,7 @@ const Case value_cases[] = {
     {"type_escape_other_byte_writes_nothing", "\\#\\#Z 65 66", "", "", 0},
     {"hex_escape", "\\#\\x41\\x4142\\x", "41 42 00", "", 0},
     {"octal_escape", "\\#\\101\\777", "41 ff", "", 0},
+    {"octal_escape_stops_after_three_digits", "\\#\\1234", "53 04 00 00 00", "", 0},
     {"escape_of_8_writes_zero_then_number", "\\#C\\08\\8", "00 08 00 08", "", 0},
     {"final_backslash_writes_zero", "\\#C 65 \\", "41 00", "", 0},
 };
@@ -110,6 +106,8 @@ const Case value_cases[] = {
 const Case error_cases[] = {
     {"lone_minus", "\\#I -", "", ignored(1, ""), 0},
     {"minus_then_letter", "\\#C 1 -y 2\nB", "01 42", ignored(1, "y 2"), 0},
+    // ':' comes right after '9': still no number, not a character that starts nothing.
+    {"minus_then_colon", "\\#I -:", "", ignored(1, ":"), 0},
     {"minus_then_blank_at_end", "\\#C - ", "", ignored(1, " "), 0},
     {"error_line_numbers", "A\n\\#I -\nB\n\\#I -y", "41 42", ignored(2, "") + ignored(4, "y"), 0},
     {"minus_blank_letter_is_invalid", "\\#I - x", "00 00 00 00", invalid(1), 1},
@@ -190,6 +188,29 @@ TEST(Output, ClosedStandardOutputIsAWriteError) {
     Result run = run_program({}, "some bytes\n", {.stdout_path = "", .close_stdout = true});
     EXPECT_EQ(run.err, messages("PROG: failed to write standard output: Bad file descriptor\n"));
     EXPECT_EQ(run.status, 1);
+}
+
+// In a pipeline, each line's bytes go out as soon as the line is complete,
+// not when the input ends: one line is fed through a pipe that stays open.
+// A liveness check: the bound is generous, nothing here is timed.
+TEST(Pipe, EachLineGoesOutBeforeTheInputEnds) {
+    struct Form {
+        std::vector<std::string> options;
+        std::string out;
+    };
+    for (const Form& form : {Form{{}, "A"}, Form{{"--listing"}, "     1 00000000 41                      \\#C 65\n"}}) {
+        SCOPED_TRACE(form.out);
+        Running running(BYTESMITH_PROGRAM, form.options);
+        running.write("\\#C 65\n");
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (running.output() != form.out && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(running.output(), form.out) << "still held back with the pipe open";
+        Result run = running.wait();
+        EXPECT_EQ(run.out, form.out);
+        EXPECT_EQ(run.status, 0);
+    }
 }
 
 TEST(LongLines, TextLineIsReadWholeWithAnEscapeAcrossAnyCut) {

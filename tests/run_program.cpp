@@ -46,6 +46,17 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string messages(const std::string& text, const std::string& program) {
+    return replaced(text, "PROG", program);
+}
+
 namespace {
 
 // The words of the command that runs a program built for another machine
@@ -161,6 +172,21 @@ Running::~Running() {
 
 void Running::signal(int sig) {
     kill(pid_, sig);
+}
+
+void Running::write(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(input_, text.data() + done, text.size() - done);
+        if (n <= 0) {
+            throw std::runtime_error("write to the program's standard input failed");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::string Running::output() const {
+    return read_file(out_.path());
 }
 
 Result Running::wait() {

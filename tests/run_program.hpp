@@ -50,6 +50,10 @@ class Running {
     ~Running();
 
     void signal(int sig);
+    // Writes text into its standard input, which stays open.
+    void write(const std::string& text);
+    // What it has written to standard output so far.
+    std::string output() const;
     // Closes its standard input and waits for its end.
     Result wait();
 
@@ -61,6 +65,13 @@ class Running {
 };
 
 std::string read_file(const std::string& path);
+
+// text with every from replaced by to.
+std::string replaced(std::string text, const std::string& from, const std::string& to);
+
+// Expected messages name the program as PROG; it is the path it was run by,
+// bytesmith's unless another is given.
+std::string messages(const std::string& text, const std::string& program = BYTESMITH_PROGRAM);
 
 // Lower-case hexadecimal of bytes, two digits a byte, blank-separated.
 std::string hex(const std::string& bytes);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes tests/golden/decimals.txt: numeric lines of random decimal numbers
+"""Writes tests/golden/decimals.bsm: numeric lines of random decimal numbers
 under D and F, whose translation must be the same bytes on every machine.
 
 Every exponent from -340 to 340 scales some number; the other numbers have
@@ -9,7 +9,7 @@ the double range, huge exponents that wrap in 32 bits, and the products of
 zero and infinity that give a NaN. The file is committed together with the
 SHA-256 of its translation (tests/golden/decimals.sha256), made on x86-64.
 
-Usage: tools/golden_decimals.py > tests/golden/decimals.txt
+Usage: tools/golden_decimals.py > tests/golden/decimals.bsm
 """
 import random
 

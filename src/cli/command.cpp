@@ -73,8 +73,7 @@ std::optional<int> Command::start(int argc, char** argv) {
     return std::nullopt;
 }
 
-int Command::run(const std::function<InputResult(int fd)>& process,
-                 const std::function<void()>& finish) {
+int Command::run(const InputProcess& process, const RunFinish& finish) {
     int status = process_operands(operands_, program_, output_, process, finish);
     if (status != 0) {
         return status; // an output file not put in place is removed with the output

@@ -40,8 +40,7 @@ class Command {
     // The operand loop (see operands.hpp); then an output file is put in
     // place when the exit status is 0, and removed otherwise. Returns the
     // exit status.
-    int run(const std::function<InputResult(int fd)>& process,
-            const std::function<void()>& finish = {});
+    int run(const InputProcess& process, const RunFinish& finish = {});
 
   private:
     int print(const std::string& text);

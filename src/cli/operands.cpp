@@ -9,12 +9,12 @@
 namespace bytesmith {
 
 int process_operands(std::span<char* const> operands, const char* program, Output& out,
-                     const std::function<InputResult(int fd)>& process,
-                     const std::function<void()>& finish) {
+                     const InputProcess& process, const RunFinish& finish) {
     bool failed = false;
     // Processes one input; returns false when the process must end at once.
-    auto process_one = [&](int fd, const char* name, int* status) {
-        InputResult result = process(fd);
+    auto process_one = [&](int fd, const char* operand, int* status) {
+        InputResult result = process(fd, operand);
+        const char* name = operand != nullptr ? operand : "standard input";
         switch (result.status) {
         case InputStatus::done:
             return true;
@@ -33,7 +33,7 @@ int process_operands(std::span<char* const> operands, const char* program, Outpu
         return true;
     };
     int status = 0;
-    if (operands.empty() && !process_one(STDIN_FILENO, "standard input", &status)) {
+    if (operands.empty() && !process_one(STDIN_FILENO, nullptr, &status)) {
         return status;
     }
     for (const char* operand : operands) {
@@ -49,8 +49,8 @@ int process_operands(std::span<char* const> operands, const char* program, Outpu
             return status;
         }
     }
-    if (finish) {
-        finish();
+    if (finish && finish() != 0) {
+        failed = true;
     }
     if (int err = out.drain()) {
         report_failure(program, "write", out.name(), err);

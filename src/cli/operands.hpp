@@ -21,13 +21,20 @@ struct InputResult {
     int error;
 };
 
+// Reads one input: its descriptor, and the operand that named it, or null
+// for standard input.
+using InputProcess = std::function<InputResult(int fd, const char* operand)>;
+
+// Ends the run after the last input: returns 0, or 1 when it failed or
+// found something that fails the run, which it has reported.
+using RunFinish = std::function<int()>;
+
 // Hands standard input, when there are no operands, or each operand opened
 // in turn, to process. A file that cannot be opened or read is reported and
 // skipped, and makes the exit status 1; a write failure is reported and
 // ends the loop at once. After the last input, finish (when given) runs and
 // the output is drained. Returns the exit status.
 int process_operands(std::span<char* const> operands, const char* program, Output& out,
-                     const std::function<InputResult(int fd)>& process,
-                     const std::function<void()>& finish = {});
+                     const InputProcess& process, const RunFinish& finish = {});
 
 } // namespace bytesmith

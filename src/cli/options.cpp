@@ -33,6 +33,12 @@ bool apply(Options& options, const Option& option, const char* argument) {
     case OptionName::output:
         options.output = argument;
         return true;
+    case OptionName::listing:
+        options.listing = true;
+        return true;
+    case OptionName::compare:
+        options.compare = argument;
+        return true;
     case OptionName::help:
         options.help = true;
         return false;

@@ -11,7 +11,7 @@
 
 namespace bytesmith {
 
-enum class OptionName { lines, output, help, version };
+enum class OptionName { lines, output, listing, compare, help, version };
 
 struct Option {
     OptionName name;
@@ -33,7 +33,9 @@ struct Options {
     bool help = false;
     bool version = false;
     bool lines = false;
-    const char* output = nullptr; // the output file; standard output when null
+    bool listing = false;
+    const char* output = nullptr;  // the output file; standard output when null
+    const char* compare = nullptr; // the file to compare the output with, or null
     int first_operand = 1;        // index of the first operand in argv
     std::string error;            // a usage error's message; empty when there is none
 };

@@ -15,6 +15,10 @@ FileFailure Output::open(const char* path) {
 }
 
 int Output::drain() {
+    if (fd_ < 0) {
+        sink_.clear();
+        return 0;
+    }
     const unsigned char* p = sink_.data();
     std::size_t left = sink_.size();
     while (left > 0) {

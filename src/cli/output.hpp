@@ -19,6 +19,10 @@ class Output {
     // Makes the file at path the output.
     FileFailure open(const char* path);
 
+    // Makes the output go nowhere: what is drained is dropped. For runs
+    // whose standard output carries something else, such as a listing.
+    void discard() { fd_ = -1; }
+
     // The output as messages name it: standard output, or the file's name.
     const char* name() const { return name_; }
 
@@ -28,8 +32,9 @@ class Output {
     // Returns 0, or the errno of a failed write.
     int drain_if_full() { return sink_.size() >= chunk_size ? drain() : 0; }
 
-    // Writes every pending byte, across short writes and interruptions.
-    // Returns 0, or the errno of a failed write.
+    // Writes every pending byte, across short writes and interruptions,
+    // or drops them when the output is discarded. Returns 0, or the errno
+    // of a failed write.
     int drain();
 
     // Puts a drained file in place; standard output needs nothing. A file

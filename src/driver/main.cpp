@@ -3,19 +3,33 @@
 // Standard input is translated, or each file operand in turn. A file that
 // cannot be opened or read is reported and skipped, and the exit status is
 // then 1 at the end; invalid input in a numeric line or a failed write ends
-// the process at once with status 1.
+// the process at once with status 1. With --listing standard output gets a
+// listing of the lines beside their bytes instead; with --compare the bytes
+// are compared with a file instead of written.
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "cli/command.hpp"
+#include "cli/messages.hpp"
+#include "driver/compared_file.hpp"
+#include "driver/review.hpp"
 #include "driver/stream.hpp"
 
 namespace {
 
 const char* program = "bytesmith";
 
-constexpr bytesmith::Option options[] = {bytesmith::output_option, bytesmith::help_option,
+constexpr bytesmith::Option listing_option{
+    bytesmith::OptionName::listing, 0, "listing", nullptr,
+    "show each line beside its offset and bytes, not the bytes"};
+constexpr bytesmith::Option compare_option{
+    bytesmith::OptionName::compare, 0, "compare", "FILE",
+    "compare the bytes with FILE instead of writing them"};
+
+constexpr bytesmith::Option options[] = {bytesmith::output_option, listing_option,
+                                         compare_option, bytesmith::help_option,
                                          bytesmith::version_option};
 
 constexpr bytesmith::Program about{
@@ -23,34 +37,70 @@ constexpr bytesmith::Program about{
     "Write the bytes that the lines of each FILE, or of standard input, describe.\n",
     options,
     "A line is a label up to its last TAB, then text with ^ and \\ escapes, or\n"
-    "numbers after \\#. The format is described in bytesmith(5): man 5 bytesmith\n",
+    "numbers after \\#. With --listing or --compare, the bytes go only to the -o\n"
+    "FILE, if one is given; --compare reports the first difference and makes the\n"
+    "exit status 1. The format is described in bytesmith(5): man 5 bytesmith\n",
 };
+
+using bytesmith::InputResult;
+using bytesmith::InputStatus;
+using bytesmith::StreamStatus;
+
+// Translates one input, shown to the review when there is one.
+InputResult translate(int fd, const char* operand, bytesmith::Output& out,
+                      bytesmith::Review* review) {
+    if (review != nullptr && !review->begin_input(operand)) {
+        return {InputStatus::stop, 0};
+    }
+    bytesmith::StreamResult result = bytesmith::translate_stream(fd, out, {program}, review);
+    switch (result.status) {
+    case StreamStatus::done:
+        return {InputStatus::done, 0};
+    case StreamStatus::read_error:
+        return {InputStatus::read_error, result.error};
+    case StreamStatus::write_error:
+        return {InputStatus::write_error, result.error};
+    case StreamStatus::stopped:
+        return {InputStatus::stop, 0};
+    case StreamStatus::invalid_input:
+        // Already reported; the bytes translated so far still go out, and
+        // the listing up to the line that held it.
+        if (int err = out.drain()) {
+            return {InputStatus::write_error, err};
+        }
+        if (review != nullptr) {
+            review->flush(); // a failure is reported; the status is 1 either way
+        }
+        return {InputStatus::stop, 0};
+    }
+    return {InputStatus::done, 0};
+}
 
 int run(int argc, char** argv) {
     bytesmith::Command command(program, about);
     if (std::optional<int> status = command.start(argc, argv)) {
         return *status;
     }
+    const bytesmith::Options& opts = command.options();
     bytesmith::Output& out = command.output();
-    auto translate = [&](int fd) -> bytesmith::InputResult {
-        bytesmith::StreamResult result = bytesmith::translate_stream(fd, out, program);
-        switch (result.status) {
-        case bytesmith::StreamStatus::done:
-            return {bytesmith::InputStatus::done, 0};
-        case bytesmith::StreamStatus::read_error:
-            return {bytesmith::InputStatus::read_error, result.error};
-        case bytesmith::StreamStatus::write_error:
-            return {bytesmith::InputStatus::write_error, result.error};
-        case bytesmith::StreamStatus::invalid_input:
-            // Already reported; the bytes translated so far still go out.
-            if (int err = out.drain()) {
-                return {bytesmith::InputStatus::write_error, err};
-            }
-            return {bytesmith::InputStatus::stop, 0};
+    bytesmith::ComparedFile compared;
+    if (opts.compare != nullptr) {
+        if (int err = compared.open(opts.compare)) {
+            bytesmith::report_failure(program, "open", opts.compare, err);
+            return 1;
         }
-        return {bytesmith::InputStatus::done, 0};
-    };
-    return command.run(translate);
+    }
+    std::unique_ptr<bytesmith::Review> review;
+    if (opts.listing || opts.compare != nullptr) {
+        if (opts.output == nullptr) {
+            out.discard(); // standard output carries the listing, or nothing
+        }
+        review = std::make_unique<bytesmith::Review>(program, opts.listing,
+                                                     opts.compare != nullptr ? &compared : nullptr);
+    }
+    return command.run(
+        [&](int fd, const char* operand) { return translate(fd, operand, out, review.get()); },
+        [&] { return review != nullptr ? review->finish() : 0; });
 }
 
 } // namespace

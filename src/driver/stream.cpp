@@ -55,35 +55,67 @@ class LineBuffer {
     std::size_t capacity_;
 };
 
-// Translates one line and reports a numeric line's errors. Returns false
-// when the line held invalid input.
-bool translate_and_report(char* line, std::size_t len, std::uint64_t number, ByteSink& out,
-                          const char* program) {
+// Translates one line and reports a numeric line's errors. Returns the
+// translator's outcome.
+NumericOutcome translate_and_report(char* line, std::size_t len, std::uint64_t number,
+                                    ByteSink& out, const Messages& messages) {
     NumericOutcome outcome = translate_line(line, len, out);
     switch (outcome.status) {
     case NumericStatus::done:
-        return true;
+        break;
     case NumericStatus::translation_error:
-        std::fprintf(stderr,
+        std::fprintf(messages.stream,
                      "%s: Error while translating number on line %" PRIu64
                      "\n.Line ignored from `%s'\n",
-                     program, number, outcome.where);
-        return true;
+                     messages.program, number, outcome.where);
+        break;
     case NumericStatus::invalid_input:
-        std::fprintf(stderr, "%s: Invalid input on line %" PRIu64 "\n", program, number);
-        return false;
+        std::fprintf(messages.stream, "%s: Invalid input on line %" PRIu64 "\n", messages.program,
+                     number);
+        break;
+    }
+    return outcome;
+}
+
+// Hands a translated line to the watcher, when there is one: the line's
+// text runs from text for length characters, and its bytes are those the
+// sink gained beyond before. Returns false when the watcher ends the run.
+template <bool Watched>
+bool show(LineWatcher* watcher, std::uint64_t number, const char* text, std::size_t length,
+          const ByteSink& sink, std::size_t before, NumericOutcome outcome) {
+    if constexpr (Watched) {
+        return watcher->line(
+            {number, text, length, sink.data() + before, sink.size() - before, outcome});
     }
     return true;
 }
 
-} // namespace
+// Translates a line cut out of the buffer, reports its errors and shows
+// it: done, stopped by the watcher, or invalid input. Kept out of the line
+// loop, whose usual lines take the one-pass path.
+template <bool Watched>
+[[gnu::noinline]] StreamStatus translate_cut_line(char* line, std::size_t len, std::uint64_t number, Output& out,
+                                const Messages& messages, LineWatcher* watcher) {
+    std::size_t before = out.sink().size();
+    NumericOutcome outcome = translate_and_report(line, len, number, out.sink(), messages);
+    if (!show<Watched>(watcher, number, line, len, out.sink(), before, outcome)) {
+        return StreamStatus::stopped;
+    }
+    return outcome.status == NumericStatus::invalid_input ? StreamStatus::invalid_input
+                                                          : StreamStatus::done;
+}
 
-StreamResult translate_stream(int fd, Output& out, const char* program) {
+// The line loop, once plain and once with a watcher, so that a plain run
+// spends nothing on watching.
+template <bool Watched>
+StreamResult translate_lines(int fd, Output& out, const Messages& messages,
+                             LineWatcher* watcher) {
     LineBuffer buf;
     const bool live = !is_regular_file(fd);
     std::size_t filled = 0;  // bytes in the buffer
     std::size_t scanned = 0; // of these, known to hold no newline
     std::uint64_t number = 1;
+    const NumericOutcome done{NumericStatus::done, nullptr};
     for (;;) {
         // Translate every complete line in the buffer. Text lines, and most
         // numeric ones, are translated in the one pass that also finds their
@@ -94,6 +126,7 @@ StreamResult translate_stream(int fd, Output& out, const char* program) {
         std::size_t begin = 0;
         for (;;) {
             if (scanned == begin && begin < filled) {
+                std::size_t before = out.sink().size();
                 TextLine text = translate_text_line(data + begin, data + filled, out.sink());
                 // The sink takes eight bytes for each character the line
                 // may have, so only the first block's worth is tried.
@@ -109,8 +142,13 @@ StreamResult translate_stream(int fd, Output& out, const char* program) {
                     break;
                 }
                 if (text.status == TextLineStatus::done) {
+                    std::size_t next = static_cast<std::size_t>(text.next - data);
+                    if (!show<Watched>(watcher, number, data + begin, next - 1 - begin,
+                                       out.sink(), before, done)) {
+                        return {StreamStatus::stopped, 0};
+                    }
                     ++number;
-                    begin = static_cast<std::size_t>(text.next - data);
+                    begin = next;
                     scanned = begin;
                     if (int err = out.drain_if_full()) {
                         return {StreamStatus::write_error, err};
@@ -124,9 +162,12 @@ StreamResult translate_stream(int fd, Output& out, const char* program) {
                 break;
             }
             std::size_t len = static_cast<std::size_t>(nl - (data + begin));
-            if (!translate_and_report(data + begin, len, number++, out.sink(), program)) {
-                return {StreamStatus::invalid_input, 0};
+            StreamStatus status =
+                translate_cut_line<Watched>(data + begin, len, number, out, messages, watcher);
+            if (status != StreamStatus::done) {
+                return {status, 0};
             }
+            ++number;
             begin += len + 1;
             scanned = begin;
             if (int err = out.drain_if_full()) {
@@ -146,6 +187,9 @@ StreamResult translate_stream(int fd, Output& out, const char* program) {
             if (int err = out.drain()) {
                 return {StreamStatus::write_error, err};
             }
+            if (Watched && !watcher->waiting()) {
+                return {StreamStatus::stopped, 0};
+            }
         }
         ssize_t n = read_some(fd, buf.data() + filled, buf.capacity() - filled);
         if (n < 0) {
@@ -158,10 +202,21 @@ StreamResult translate_stream(int fd, Output& out, const char* program) {
         buf.clear_after(filled);
     }
     // A last line without a newline is translated like any other.
-    if (filled > 0 && !translate_and_report(buf.data(), filled, number, out.sink(), program)) {
-        return {StreamStatus::invalid_input, 0};
+    if (filled > 0) {
+        return {translate_cut_line<Watched>(buf.data(), filled, number, out, messages, watcher),
+                0};
     }
     return {StreamStatus::done, 0};
+}
+
+} // namespace
+
+StreamResult translate_stream(int fd, Output& out, const Messages& messages,
+                              LineWatcher* watcher) {
+    if (watcher != nullptr) {
+        return translate_lines<true>(fd, out, messages, watcher);
+    }
+    return translate_lines<false>(fd, out, messages, nullptr);
 }
 
 } // namespace bytesmith

@@ -2,7 +2,12 @@
 // handed to the translator its marker chooses.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
 #include "cli/output.hpp"
+#include "numeric/numeric.hpp"
 
 namespace bytesmith {
 
@@ -11,6 +16,7 @@ enum class StreamStatus {
     read_error,    // reading failed; error holds its errno
     write_error,   // standard output failed; error holds its errno
     invalid_input, // a numeric line held invalid input; already reported
+    stopped,       // the watcher ended the run; it has reported why
 };
 
 struct StreamResult {
@@ -18,8 +24,38 @@ struct StreamResult {
     int error;
 };
 
-// Translates every line readable from fd into out. program names the
-// messages about numeric lines written to standard error.
-StreamResult translate_stream(int fd, Output& out, const char* program);
+// One line as it was translated.
+struct TranslatedLine {
+    std::uint64_t number; // counted from 1 in every input
+    const char* text;     // the line as read, without its newline
+    std::size_t length;
+    const unsigned char* bytes; // what it wrote, still in the output's sink
+    std::size_t count;
+    NumericOutcome outcome; // an error's where points into text
+};
+
+// Sees every line as it is translated, after its messages went out and
+// before its bytes are drained: a listing, or a comparison with a file.
+class LineWatcher {
+  public:
+    virtual ~LineWatcher() = default;
+    // Returns false to end the run after this line.
+    virtual bool line(const TranslatedLine& line) = 0;
+    // The input is about to wait for more from a pipe or a terminal, and
+    // what is done should go out. Returns false to end the run.
+    virtual bool waiting() = 0;
+};
+
+// Where the messages about numeric lines go, each begun with the program's
+// name: standard error, but for tests that run many inputs in-process.
+struct Messages {
+    const char* program;
+    std::FILE* stream = stderr;
+};
+
+// Translates every line readable from fd into out. A watcher, when given,
+// sees each line; without one nothing is spent on it.
+StreamResult translate_stream(int fd, Output& out, const Messages& messages,
+                              LineWatcher* watcher = nullptr);
 
 } // namespace bytesmith

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "common/hex_text.hpp"
+
 namespace bytesmith {
 namespace {
 
@@ -79,21 +81,11 @@ struct SpellingTable {
 };
 constexpr SpellingTable table;
 
-constexpr char hex_digits[] = "0123456789abcdef";
-
-// Writes the label of a line: offset in hexadecimal, at least eight digits,
-// and a TAB. Returns the end.
+// Writes the label of a line: its offset and a TAB. Returns the end.
 char* write_label(char* o, std::uint64_t offset) {
-    int digits = 8;
-    while (digits < 16 && (offset >> (4 * digits)) != 0) {
-        ++digits;
-    }
-    for (int i = digits - 1; i >= 0; --i) {
-        o[i] = hex_digits[offset & 0xF];
-        offset >>= 4;
-    }
-    o[digits] = '\t';
-    return o + digits + 1;
+    o = write_offset(o, offset);
+    *o = '\t';
+    return o + 1;
 }
 
 // Writes the text field of the n bytes at p, n > 0. Returns the end.

@@ -116,7 +116,11 @@ int run(int argc, char** argv) {
         return *status;
     }
     Dumper dumper(command.output(), command.options().lines);
-    return command.run([&](int fd) { return dumper.dump(fd); }, [&] { dumper.finish(); });
+    return command.run([&](int fd, const char*) { return dumper.dump(fd); },
+                       [&] {
+                           dumper.finish();
+                           return 0;
+                       });
 }
 
 } // namespace

@@ -1,0 +1,9 @@
+#!/bin/sh
+# Runs the ERT tests of bytesmith-mode in Emacs, in batch mode.
+# Usage: emacs_test.sh EMACS_LISP_DIR CASES_DIR
+set -eu
+here=$(dirname "$0")
+. "$here/need.sh"
+need emacs
+CASES=$2 exec emacs -Q --batch -L "$1" -l "$here/bytesmith-mode-test.el" \
+    -f ert-run-tests-batch-and-exit

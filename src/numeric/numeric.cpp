@@ -159,18 +159,23 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o) {
         width = integer_width(t);
         floating = t == 'F' || t == 'D';
     };
-    // A table is a run from its first number on. The first number or byte
-    // escape of a line is tried as the start of a run; after it the line is
-    // read one item at a time, which costs less where items of every kind
-    // come mixed. Returns whether a run was read.
-    bool may_run = Read == Items::with_runs;
-    auto read_run = [&] {
-        Cursor end = may_run ? write_run(p, width, &o) : p;
-        may_run = false;
-        bool read = end != p;
-        p = end;
-        return read;
-    };
+    // A table is a run from its first number on: past the line's leading
+    // blanks and type letters, a first number or byte escape is tried as
+    // the start of a run, and from there the line is read one item at a
+    // time, which costs less where items of every kind come mixed.
+    if constexpr (Read == Items::with_runs) {
+        for (;; ++p) {
+            Start leading = start_table<End>.start[*p];
+            if (leading == Start::type) {
+                set_type(*p);
+            } else if (*p != ' ') {
+                if ((leading == Start::number && !floating) || leading == Start::escape) {
+                    p = write_run(p, width, &o);
+                }
+                break;
+            }
+        }
+    }
     for (;;) {
         while (*p == ' ') { // the usual separator, skipped before the dispatch
             ++p;
@@ -181,9 +186,6 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o) {
         // take. In place, a minus sign before white space is left to the cut
         // line, since the general reader would skip the newline too.
         if (start_kind == Start::number && !floating) {
-            if (read_run()) {
-                continue;
-            }
             Cursor end = write_integer(p, limit, width, in_place, &o);
             if (end == nullptr) {
                 return {in_place ? Stop::cut : Stop::translation_error, p};
@@ -207,9 +209,6 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o) {
                 }
                 set_type(p[2]); // the type escape: any byte becomes the value type
                 p += 3;
-                continue;
-            }
-            if (read_run()) {
                 continue;
             }
             p = write_byte_escape(p + 1, &o);

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the benchmark workloads: four descriptions of about 100 MB each and
+"""Writes the benchmark workloads: seven descriptions of about 100 MB each and
 the plain hex dump of the bytes the byte-escape workload stands for.
 
 Usage: generate.py DIRECTORY [MEGABYTES]
@@ -8,6 +8,7 @@ The same arguments always give the same files: every choice comes from one
 seeded generator per workload.
 """
 
+import itertools
 import os
 import random
 import sys
@@ -92,6 +93,25 @@ def float_line(rng):
     return "\\# " + " ".join(items)
 
 
+def hex_word_line(rng, number):
+    """A labelled row of eight 32-bit words in hexadecimal, as firmware
+    tables are written."""
+    words = " ".join("0x%08x" % rng.getrandbits(32) for _ in range(8))
+    return "entry %d\t\\#I %s" % (number, words)
+
+
+def byte_table_line(rng, number):
+    """A labelled row of sixteen bytes in decimal, as lookup tables are
+    written."""
+    values = " ".join("%d" % rng.randrange(256) for _ in range(16))
+    return "row %d\t\\#C %s" % (number, values)
+
+
+def short_line(rng):
+    """Twelve 16-bit values in decimal, as sample data is written."""
+    return "\\#S " + " ".join("%d" % rng.randrange(65536) for _ in range(12))
+
+
 def write_lines(path, size, make_line):
     written = 0
     chunk = []
@@ -144,6 +164,14 @@ def main():
     write_byte_escapes(
         os.path.join(out, "bytes.txt"), os.path.join(out, "bytes.hex"), size, rng
     )
+    rng = random.Random(5)
+    rows = itertools.count()
+    write_lines(os.path.join(out, "hexwords.txt"), size, lambda: hex_word_line(rng, next(rows)))
+    rng = random.Random(6)
+    rows = itertools.count()
+    write_lines(os.path.join(out, "bytetable.txt"), size, lambda: byte_table_line(rng, next(rows)))
+    rng = random.Random(7)
+    write_lines(os.path.join(out, "shorts.txt"), size, lambda: short_line(rng))
 
 
 if __name__ == "__main__":

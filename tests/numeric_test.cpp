@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -105,6 +108,130 @@ TEST(NumericLine, RandomIntegersGiveTheirValues) {
         ASSERT_EQ(outcome.status, bytesmith::NumericStatus::done) << line.text;
         ASSERT_EQ(std::vector<unsigned char>(sink.data(), sink.data() + sink.size()), line.bytes)
             << line.text;
+    }
+}
+
+enum class Form { decimal, hex, hex_word, escape };
+
+// A number in one of the forms tables are written in: decimal, hexadecimal
+// of any length or of eight digits, or a byte escape; mostly short,
+// sometimes negative, now and then with more digits than a run reads, or
+// with more or fewer than its layout has.
+std::string table_number(std::mt19937_64& rng, Form form) {
+    const char* digits = "0123456789abcdef0123456789ABCDEF";
+    std::string s = form != Form::escape && rng() % 6 == 0 ? "-" : "";
+    std::size_t n = 1 + (rng() % 4 == 0 ? rng() % 20 : rng() % 5);
+    switch (form) {
+    case Form::decimal:
+        s += rng() % 32 == 0 ? '0' : digits[1 + rng() % 9];
+        for (std::size_t i = 1; i < n; ++i) {
+            s += digits[rng() % 10];
+        }
+        return s;
+    case Form::hex_word:
+        n = rng() % 16 == 0 ? n : 8;
+        [[fallthrough]];
+    case Form::hex:
+        s += rng() % 8 == 0 ? "0X" : "0x";
+        break;
+    case Form::escape:
+        s += "\\x";
+        n = rng() % 16 == 0 ? 1 + rng() % 3 : 2;
+        break;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        s += digits[rng() % 32];
+    }
+    return s;
+}
+
+// A line like a table: a run of numbers in one form, one blank apart, long
+// enough to cross several windows of the run readers, broken now and then by
+// an item that ends a run, or by a number a run leaves to the general reader,
+// and now and then two items touching.
+std::string random_table_line(std::mt19937_64& rng) {
+    static const char* const breaks[] = {"C",
+                                         "S",
+                                         "L",
+                                         "\\#S",
+                                         "0",
+                                         "012",
+                                         "08",
+                                         "0b1,01",
+                                         "0x",
+                                         "0x0x5",
+                                         "0X0x",
+                                         "-",
+                                         "- 5",
+                                         "-0",
+                                         "-012",
+                                         "--1",
+                                         "\\x4",
+                                         "\\x414",
+                                         "\\X41",
+                                         "\\101",
+                                         "\\9",
+                                         "1.5",
+                                         "F 1.5 I",
+                                         "x",
+                                         "+",
+                                         "\t",
+                                         "\r",
+                                         "  ",
+                                         "0x1g",
+                                         "12C",
+                                         "0x1fS",
+                                         "\\x41\\x42",
+                                         "-0x8",
+                                         "0x-1",
+                                         "\\",
+                                         "123456789012345678901",
+                                         "18446744073709551616",
+                                         "0x123456789abcdef01"};
+    std::string line = rng() % 2 == 0 ? "" : std::string(1, "CSIL"[rng() % 4]) + " ";
+    auto form = static_cast<Form>(rng() % 4);
+    for (std::size_t n = 1 + rng() % 40; n > 0; --n) {
+        line += rng() % 12 == 0 ? breaks[rng() % std::size(breaks)] : table_number(rng, form);
+        if (rng() % 16 != 0) {
+            line += ' ';
+        }
+    }
+    return line;
+}
+
+struct Translated {
+    bytesmith::NumericStatus status;
+    std::ptrdiff_t where; // offset of the outcome's position, -1 when done
+    std::string bytes;
+    bool operator==(const Translated&) const = default;
+};
+
+Translated translate_with(bytesmith::NumericOutcome (*translate)(const char*, std::size_t,
+                                                                 bytesmith::ByteSink&),
+                          const std::string& text) {
+    std::vector<char> buf(text.begin(), text.end());
+    buf.resize(text.size() + 1 + bytesmith::line_padding);
+    bytesmith::ByteSink sink;
+    bytesmith::NumericOutcome outcome = translate(buf.data(), text.size(), sink);
+    return {outcome.status,
+            outcome.where == nullptr ? -1 : outcome.where - buf.data(),
+            {reinterpret_cast<const char*>(sink.data()), sink.size()}};
+}
+
+std::ostream& operator<<(std::ostream& os, const Translated& t) {
+    return os << "status " << static_cast<int>(t.status) << " at " << t.where << ", "
+              << t.bytes.size() << " bytes";
+}
+
+// The runs against the same line read one item at a time: the same bytes,
+// the same outcome at the same place.
+TEST(NumericLine, TablesGiveTheBytesOfTheItemLoop) {
+    std::mt19937_64 rng(20261221);
+    for (int i = 0; i < 50000; ++i) {
+        std::string line = random_table_line(rng);
+        ASSERT_EQ(translate_with(bytesmith::translate_numbers, line),
+                  translate_with(bytesmith::translate_numbers_one_by_one, line))
+            << line;
     }
 }
 
@@ -224,6 +351,7 @@ TEST(NumericLineInPlace, MatchesTheCutLineOnRandomLines) {
             line.insert(rng() % (line.size() + 1), 1, '\0');
         }
         expect_same_as_cut(line, "\n-\t\\#5\n");
+        expect_same_as_cut("\\#" + random_table_line(rng), "\n0x1 2 3\n");
     }
 }
 

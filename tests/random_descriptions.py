@@ -2,7 +2,8 @@
 """Writes random description files, for comparing builds on different
 machines: text lines with labels, carets and escapes; numeric lines with
 every type letter, type escapes, integers in every base, decimals with
-long mantissas and wild exponents, byte escapes; now and then a minus sign
+long mantissas and wild exponents, byte escapes; tables, long runs of
+numbers or escapes in one form broken now and then; now and then a minus sign
 with no number (a translation error) and, near the end of some files, a
 character that starts nothing (invalid input).
 
@@ -74,6 +75,23 @@ def numeric_line(rng, may_fail):
     return "\\#" + rng.choice([" ", "", "  "]) + " ".join(items)
 
 
+def table_line(rng):
+    """A type letter and a run of items in one form, one blank apart, as
+    tables and dumps are written, with now and then an item of another
+    kind."""
+    forms = [
+        lambda: rng.choice(["", "", "", "-"]) + str(rng.getrandbits(rng.choice([8, 16, 32, 64]))),
+        lambda: "0x%08x" % rng.getrandbits(32),
+        lambda: "0x%x" % rng.getrandbits(rng.randrange(1, 64)),
+        lambda: "\\x%02x" % rng.getrandbits(8),
+    ]
+    form = rng.choice(forms)
+    items = [rng.choice("CSIL")]
+    for _ in range(rng.randrange(8, 40)):
+        items.append(integer(rng) if rng.randrange(20) == 0 else form())
+    return "\\#" + " ".join(items)
+
+
 def main():
     folder, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     rng = random.Random(seed)
@@ -83,6 +101,8 @@ def main():
         for _ in range(rng.randrange(50, 400)):
             if rng.randrange(2):
                 lines.append(text_line(rng))
+            elif rng.randrange(8) == 0:
+                lines.append(table_line(rng))
             else:
                 lines.append(numeric_line(rng, may_fail=i % 2 == 1))
         with open(os.path.join(folder, "random%03d.txt" % i), "w", encoding="latin-1") as f:

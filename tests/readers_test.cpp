@@ -161,18 +161,48 @@ INSTANTIATE_TEST_SUITE_P(Readers, DigitRuns,
                              return std::string(info.param.name);
                          });
 
-TEST(HexDigitMask, MatchesThePlainLoop) {
-    std::mt19937_64 rng(17);
-    const char alphabet[] = {'/', '0', '9', ':',  '@',    'A',    'F',    'G',    '`',
-                             'a', 'f', 'g', '\0', '\x80', '\xb0', '\xc1', '\xe6', '\xff'};
-    for (int i = 0; i < 20000; ++i) {
-        bytesmith::Block b;
-        for (unsigned char& c : b.bytes) {
-            c = static_cast<unsigned char>(alphabet[rng() % sizeof alphabet]);
+// The value of the first n digits of a word-at-a-time conversion, whatever
+// follows them: more digits, either case, the characters beside the digit
+// ranges, high bytes, the zero byte.
+struct DigitValue {
+    const char* name;
+    unsigned base;
+    unsigned most; // digits it converts at most
+    std::uint64_t (*value)(const unsigned char*, unsigned);
+};
+
+class DigitValues : public testing::TestWithParam<DigitValue> {};
+
+TEST_P(DigitValues, MatchTheDigitByDigitRule) {
+    const DigitValue& d = GetParam();
+    static const char digits[] = "0123456789abcdef0123456789ABCDEF";
+    static const char after[] = {'0', '9', 'a', 'f', 'A', 'F',  '/',    ':',   '@',
+                                 'G', '`', 'g', 'x', ' ', '\0', '\x80', '\xff'};
+    std::mt19937_64 rng(9);
+    for (int i = 0; i < 100000; ++i) {
+        auto n = static_cast<unsigned>(1 + rng() % d.most);
+        std::string text;
+        std::uint64_t want = 0;
+        for (unsigned k = 0; k < n; ++k) {
+            auto digit = static_cast<unsigned>(rng() % d.base);
+            text += digits[digit + (d.base == 16 ? 16 * (rng() % 2) : 0)];
+            want = want * d.base + digit;
         }
-        ASSERT_EQ(bytesmith::hex_digit_mask(b), bytesmith::hex_digit_mask_portable(b));
+        for (int k = 0; k < 16; ++k) {
+            text += after[rng() % sizeof after];
+        }
+        auto p = reinterpret_cast<const unsigned char*>(text.data());
+        ASSERT_EQ(d.value(p, n), want) << n << " digits of " << text;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, DigitValues,
+    testing::Values(DigitValue{"eight_decimal", 10, 8, bytesmith::eight_digits_value},
+                    DigitValue{"sixteen_decimal", 10, 16, bytesmith::sixteen_digits_value},
+                    DigitValue{"eight_hex", 16, 8, bytesmith::eight_hex_digits_value},
+                    DigitValue{"sixteen_hex", 16, 16, bytesmith::sixteen_hex_digits_value}),
+    [](const testing::TestParamInfo<DigitValue>& info) { return std::string(info.param.name); });
 
 // With a limit, the reader still stops at the zero byte, whatever digits
 // lie between it and the limit.

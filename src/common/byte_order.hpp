@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace bytesmith {
 
@@ -21,6 +22,16 @@ constexpr std::uint64_t little_endian(std::uint64_t v) {
         return reverse_bytes(v);
     }
     return v;
+}
+
+// Writes the low width bytes of value at o, least significant first, and
+// returns the position after them. All eight bytes are stored, and the ones
+// past width are overwritten by what follows: a caller leaves room for
+// them.
+inline unsigned char* put_le(unsigned char* o, std::uint64_t value, int width) {
+    value = little_endian(value);
+    std::memcpy(o, &value, sizeof value);
+    return o + width;
 }
 
 } // namespace bytesmith

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "common/lanes.hpp"
+#include "common/window_masks.hpp"
 
 namespace bytesmith {
 
@@ -24,12 +25,15 @@ struct Block {
     unsigned char bytes[block_bytes];
 };
 
-// Readable bytes every line carries past its terminating zero byte. A scan
-// stops at the first block, or pair of blocks, that holds the terminator, so
-// it reads at most 2 * block_bytes - 1 bytes beyond it, whatever they are,
-// and needs no bounds test of its own. Who hands a line to the translators
+// Readable bytes every line carries past its terminating zero byte, so that
+// no scan needs a bounds test of its own: a scan stops at the first block,
+// or pair of blocks, that holds the terminator, and reads at most
+// 2 * block_bytes - 1 bytes beyond it; a number run sorts the window of
+// window_bytes characters from any character of the line before the
+// terminator, whatever they are. Who hands a line to the translators
 // provides them.
-constexpr std::size_t line_padding = 2 * block_bytes;
+constexpr std::size_t line_padding = window_bytes;
+static_assert(line_padding >= 2 * block_bytes);
 
 // The block starting at p.
 inline Block load_block(const unsigned char* p) {

@@ -18,7 +18,13 @@
 #define BYTESMITH_LANES_NEON 1
 #endif
 
+#include <cstddef>
+
 namespace bytesmith {
+
+#if defined(BYTESMITH_HAS_LANES)
+inline constexpr std::size_t lane_count = 16;
+#endif
 
 #if defined(BYTESMITH_LANES_SSE2)
 
@@ -41,6 +47,9 @@ inline Lanes at_most(Lanes a, Lanes b) {
 }
 inline Lanes either(Lanes a, Lanes b) {
     return _mm_or_si128(a, b);
+}
+inline Lanes both(Lanes a, Lanes b) {
+    return _mm_and_si128(a, b);
 }
 inline Lanes minus(Lanes a, Lanes b) {
     return _mm_sub_epi8(a, b);
@@ -69,6 +78,9 @@ inline Lanes at_most(Lanes a, Lanes b) {
 }
 inline Lanes either(Lanes a, Lanes b) {
     return vorrq_u8(a, b);
+}
+inline Lanes both(Lanes a, Lanes b) {
+    return vandq_u8(a, b);
 }
 inline Lanes minus(Lanes a, Lanes b) {
     return vsubq_u8(a, b);

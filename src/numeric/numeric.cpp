@@ -2,11 +2,11 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "common/byte_order.hpp"
 #include "common/byte_scan.hpp"
 #include "common/char_class.hpp"
+#include "numeric/number_runs.hpp"
 #include "readers/eight_digits.hpp"
 #include "readers/hex_digits.hpp"
 #include "readers/readers.hpp"
@@ -15,16 +15,6 @@ namespace bytesmith {
 namespace {
 
 using Cursor = const unsigned char*;
-
-// Writes the low width bytes of value, least significant first, whatever
-// the host's byte order. All eight bytes are stored and the ones past width
-// overwritten by what follows: there is always room, since every item
-// consumes at least one character and the sink has eight bytes for each.
-unsigned char* put_le(unsigned char* o, std::uint64_t value, int width) {
-    value = little_endian(value);
-    std::memcpy(o, &value, sizeof value);
-    return o + width;
-}
 
 // Width of an integer value type; any type byte but the four integer
 // letters (and F and D, read elsewhere) writes nothing.
@@ -41,12 +31,6 @@ int integer_width(unsigned char type) {
     default:
         return 0;
     }
-}
-
-// True when p starts with "0x" or "0X". A second prefix right after the
-// first is left to the general reader, which skips it.
-bool is_hex_prefix(Cursor p) {
-    return p[0] == '0' && (p[1] | 0x20) == 'x';
 }
 
 // How a line's items end. A line cut out of the input ends at its zero
@@ -113,7 +97,7 @@ Cursor write_decimal(Cursor p, unsigned char type, unsigned char** o) {
     if (static_cast<unsigned char>(*start - '1') < 9) {
         // A plain decimal number, the common case: read in place.
         end = read_decimal_padded(start, limit, &value);
-    } else if (is_hex_prefix(start) && !is_hex_prefix(start + 2)) {
+    } else if (starts_hex_prefix(start) && !starts_hex_prefix(start + 2)) {
         end = read_hex_padded(start + 2, &value);
     } else {
         if (stop_at_space && is_space(*start)) {
@@ -155,9 +139,15 @@ struct Stopped {
     Cursor at; // the line's end, the minus sign or the offending character
 };
 
+// How the items of a line are read: the first number or byte escape may
+// start a run read a window at a time (number_runs.hpp), or every item is
+// read on its own, the reference the run readers are tested against.
+enum class Items { with_runs, one_by_one };
+
 // The items from p to the end of the line, where whole words may be read
 // up to limit, written from o on.
-template <LineEnd End> Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o) {
+template <LineEnd End, Items Read = Items::with_runs>
+Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o) {
     constexpr bool in_place = End == LineEnd::newline;
     // The value type, and what follows from it: kept apart because the type
     // changes far less often than they are used.
@@ -169,6 +159,23 @@ template <LineEnd End> Stopped translate_items(Cursor p, Cursor limit, unsigned 
         width = integer_width(t);
         floating = t == 'F' || t == 'D';
     };
+    // A table is a run from its first number on: past the line's leading
+    // blanks and type letters, a first number or byte escape is tried as
+    // the start of a run, and from there the line is read one item at a
+    // time, which costs less where items of every kind come mixed.
+    if constexpr (Read == Items::with_runs) {
+        for (;; ++p) {
+            Start leading = start_table<End>.start[*p];
+            if (leading == Start::type) {
+                set_type(*p);
+            } else if (*p != ' ') {
+                if ((leading == Start::number && !floating) || leading == Start::escape) {
+                    p = write_run(p, width, &o);
+                }
+                break;
+            }
+        }
+    }
     for (;;) {
         while (*p == ' ') { // the usual separator, skipped before the dispatch
             ++p;
@@ -202,9 +209,9 @@ template <LineEnd End> Stopped translate_items(Cursor p, Cursor limit, unsigned 
                 }
                 set_type(p[2]); // the type escape: any byte becomes the value type
                 p += 3;
-            } else {
-                p = write_byte_escape(p + 1, &o);
+                continue;
             }
+            p = write_byte_escape(p + 1, &o);
             continue;
         }
         if (start_kind == Start::space) {
@@ -225,14 +232,13 @@ template <LineEnd End> Stopped translate_items(Cursor p, Cursor limit, unsigned 
     }
 }
 
-} // namespace
-
-NumericOutcome translate_numbers(const char* text, std::size_t len, ByteSink& out) {
+template <Items Read>
+NumericOutcome translate_cut_line(const char* text, std::size_t len, ByteSink& out) {
     auto p = reinterpret_cast<Cursor>(text);
     // The zero byte and the padding after it: whole words may be read.
     auto limit = reinterpret_cast<Cursor>(text + len + 1 + line_padding);
     unsigned char* o = out.reserve(max_numeric_bytes(len));
-    Stopped stopped = translate_items<LineEnd::zero_byte>(p, limit, o);
+    Stopped stopped = translate_items<LineEnd::zero_byte, Read>(p, limit, o);
     out.commit(o);
     switch (stopped.stop) {
     case Stop::translation_error:
@@ -244,6 +250,16 @@ NumericOutcome translate_numbers(const char* text, std::size_t len, ByteSink& ou
         break;
     }
     return {NumericStatus::done, nullptr};
+}
+
+} // namespace
+
+NumericOutcome translate_numbers(const char* text, std::size_t len, ByteSink& out) {
+    return translate_cut_line<Items::with_runs>(text, len, out);
+}
+
+NumericOutcome translate_numbers_one_by_one(const char* text, std::size_t len, ByteSink& out) {
+    return translate_cut_line<Items::one_by_one>(text, len, out);
 }
 
 const char* translate_numbers_in_place(const char* text, const char* data_end, ByteSink& out) {

@@ -34,6 +34,10 @@ constexpr std::size_t max_numeric_bytes(std::size_t len) {
 // before an error stay in out.
 NumericOutcome translate_numbers(const char* text, std::size_t len, ByteSink& out);
 
+// The same, reading every item on its own, never a run of them a window at
+// a time: the reference that the tests and fuzzers hold the run readers to.
+NumericOutcome translate_numbers_one_by_one(const char* text, std::size_t len, ByteSink& out);
+
 // Translates a numeric line in place in the input buffer, without cutting
 // it out first: text is what follows its marker, data_end the end of the
 // buffer's data, where a zero byte and line_padding readable bytes follow.

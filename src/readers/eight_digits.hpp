@@ -6,6 +6,7 @@
 // There is no branch per digit, so numbers of every length cost the same.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -46,11 +47,25 @@ inline unsigned leading_digits(std::uint64_t w) {
     return marks == 0 ? 8 : static_cast<unsigned>(std::countr_zero(marks)) / 8;
 }
 
+// The first n bytes of w (0 to 8 of them) moved to the top of the word, the
+// bytes below cleared: a multiplication by 256 to the power 8 - n, one
+// instruction where a shift by a variable count takes several.
+inline std::uint64_t keep_first(std::uint64_t w, unsigned n) {
+    static constexpr auto scale = [] {
+        std::array<std::uint64_t, 9> powers{}; // and 0 for n = 0
+        for (unsigned k = 1; k <= 8; ++k) {
+            powers[k] = std::uint64_t{1} << (8 * (8 - k));
+        }
+        return powers;
+    }();
+    return w * scale[n];
+}
+
 // Value of the first n digits of w (0 to 8 of them): they are moved to the
 // top of the word, so that the bytes below read as leading zeros, and then
-// combined pairwise. The move is two shifts, so that n = 0 clears the word.
+// combined pairwise.
 inline std::uint32_t digits_value(std::uint64_t w, unsigned n) {
-    std::uint64_t v = (w - 0x3030303030303030u) << (4 * (8 - n)) << (4 * (8 - n));
+    std::uint64_t v = keep_first(w, n) & 0x0F0F0F0F0F0F0F0Fu;
     v = v * 10 + (v >> 8);
     v = (((v & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32))) +
          (((v >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32)))) >>
@@ -91,6 +106,20 @@ inline const unsigned char* read_decimal(const unsigned char* p, const unsigned 
 inline const unsigned char* read_decimal(const unsigned char* p, const unsigned char* limit,
                                          std::uint64_t* value) {
     return read_decimal(p, limit, 0, value);
+}
+
+// Value of the n decimal digits at p, 1 to 8 of them, where eight
+// characters may be read whatever follows the digits.
+inline std::uint64_t eight_digits_value(const unsigned char* p, unsigned n) {
+    return digits_value(load_eight(p), n);
+}
+
+// Value of the n decimal digits at p, 0 to 16 of them, where sixteen
+// characters may be read: the same steps for every n, no branch on it.
+inline std::uint64_t sixteen_digits_value(const unsigned char* p, unsigned n) {
+    unsigned high = n > 8 ? n - 8 : 0;
+    return std::uint64_t{digits_value(load_eight(p), n - high)} * power_of_ten(high) +
+           digits_value(load_eight(p + 8), high);
 }
 
 // Reads the run of decimal digits at p where sixteen characters may be read

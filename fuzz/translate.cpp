@@ -25,6 +25,7 @@
 #include "cli/output.hpp"
 #include "common/byte_scan.hpp"
 #include "common/byte_sink.hpp"
+#include "common/char_class.hpp"
 #include "driver/line.hpp"
 #include "driver/listing.hpp"
 #include "driver/stream.hpp"
@@ -181,7 +182,7 @@ struct ReadBack {
 };
 
 int hex_value(char c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    return bytesmith::hex_digit_value(static_cast<unsigned char>(c));
 }
 
 ReadBack read_back(std::string_view listing) {

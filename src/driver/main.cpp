@@ -49,8 +49,8 @@ using bytesmith::StreamStatus;
 // Translates one input, shown to the review when there is one.
 InputResult translate(int fd, const char* operand, bytesmith::Output& out,
                       bytesmith::Review* review) {
-    if (review != nullptr && !review->begin_input(operand)) {
-        return {InputStatus::stop, 0};
+    if (review != nullptr) {
+        review->begin_input(operand);
     }
     bytesmith::StreamResult result = bytesmith::translate_stream(fd, out, {program}, review);
     switch (result.status) {

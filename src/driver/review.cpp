@@ -9,12 +9,11 @@
 
 namespace bytesmith {
 
-bool Review::begin_input(const char* operand) {
+void Review::begin_input(const char* operand) {
     input_ = operand != nullptr ? operand : "standard input";
     if (listing_ && operand != nullptr) {
         list_input_name(operand, out_.sink());
     }
-    return true;
 }
 
 bool Review::report_difference(const TranslatedLine& line, std::size_t have) {

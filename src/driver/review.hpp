@@ -19,8 +19,7 @@ class Review final : public LineWatcher {
         : program_(program), listing_(listing), compared_(compared) {}
 
     // Before the lines of an input; operand is null for standard input.
-    // Returns false when the run must end, having reported why.
-    bool begin_input(const char* operand);
+    void begin_input(const char* operand);
 
     bool line(const TranslatedLine& line) override;
     bool waiting() override { return flush(); }

@@ -65,9 +65,7 @@ char* write_number(char* o, std::uint64_t number, std::size_t width) {
 }
 
 char* write_marker(char* o, std::string_view marker, std::size_t width) {
-    o = write_text(o, marker);
-    std::memset(o, ' ', width - marker.size());
-    return o + (width - marker.size());
+    return pad_to(write_text(o, marker), o, width);
 }
 
 char* write_offset_and_bytes(char* o, std::uint64_t offset, const unsigned char* bytes,

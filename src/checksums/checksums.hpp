@@ -46,6 +46,7 @@ struct RunningSums {
     // sum is a non-zero multiple of 65535, which ones' complement addition
     // makes 0xFFFF.
     std::uint64_t nonzero_end = 0;
+    // The bytes folded, zeros from fold_zeros() among them.
     std::uint64_t length = 0;
 
     friend bool operator==(const RunningSums&, const RunningSums&) = default;

@@ -15,27 +15,28 @@ FileFailure Output::open(const char* path) {
 }
 
 int Output::drain() {
+    std::size_t n = sink_.releasable();
     if (fd_ < 0) {
-        sink_.clear();
+        sink_.release(n);
         return 0;
     }
     const unsigned char* p = sink_.data();
-    std::size_t left = sink_.size();
+    std::size_t left = n;
     while (left > 0) {
-        ssize_t n = write(fd_, p, left);
-        if (n < 0) {
+        ssize_t written = write(fd_, p, left);
+        if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return errno;
         }
-        if (n == 0) {
+        if (written == 0) {
             return EIO; // a write that makes no progress would loop forever
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        p += written;
+        left -= static_cast<std::size_t>(written);
     }
-    sink_.clear();
+    sink_.release(n);
     return 0;
 }
 

@@ -28,9 +28,12 @@ class Output {
 
     ByteSink& sink() { return sink_; }
 
+    // Whether enough bytes are pending to make a write worth its cost.
+    bool full() const { return sink_.size() >= chunk_size; }
+
     // Drains once enough bytes are pending to make a write worth its cost.
     // Returns 0, or the errno of a failed write.
-    int drain_if_full() { return sink_.size() >= chunk_size ? drain() : 0; }
+    int drain_if_full() { return sink_.releasable() >= chunk_size ? drain() : 0; }
 
     // Writes every pending byte, across short writes and interruptions,
     // or drops them when the output is discarded. Returns 0, or the errno

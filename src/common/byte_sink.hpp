@@ -2,14 +2,20 @@
 //
 // A translator asks for room for the most bytes its line can produce, writes
 // through a plain pointer and commits what it wrote. Nothing here does I/O:
-// the driver drains the bytes to standard output, and tests and fuzzers read
-// them in-process. The storage grows with the largest request only and is
-// never zero-filled, so untouched room costs no resident memory.
+// the driver releases the bytes to standard output, and tests and fuzzers
+// read them in-process. The storage grows with the largest request only and
+// is never zero-filled, so untouched room costs no resident memory.
+//
+// Bytes are counted from the first ever written: a byte's stream position
+// stays the same while the bytes before it are released. A byte whose value
+// is not known yet (a name used before its line) keeps itself and every
+// byte after it in the sink until it is known.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace bytesmith {
@@ -34,8 +40,37 @@ class ByteSink {
     void commit(const unsigned char* end) { size_ = static_cast<std::size_t>(end - data_); }
 
     const unsigned char* data() const { return data_; }
+    unsigned char* data() { return data_; }
     std::size_t size() const { return size_; }
-    void clear() { size_ = 0; }
+
+    // Stream position of the first byte held, and of the next byte to be
+    // written.
+    std::uint64_t released() const { return released_; }
+    std::uint64_t position() const { return released_ + size_; }
+
+    // Bytes from stream position keep on stay when bytes are released;
+    // no_keep lets every byte go.
+    static constexpr std::uint64_t no_keep = UINT64_MAX;
+    void keep_from(std::uint64_t keep) { keep_ = keep; }
+
+    // The bytes at the front that may be released.
+    std::size_t releasable() const {
+        return keep_ - released_ < size_ ? static_cast<std::size_t>(keep_ - released_) : size_;
+    }
+
+    // Drops the first n releasable bytes: they have been written out.
+    void release(std::size_t n) {
+        if (n == size_) {
+            size_ = 0;
+        } else if (n > 0) {
+            std::memmove(data_, data_ + n, size_ - n);
+            size_ -= n;
+        }
+        released_ += n;
+    }
+
+    // Drops every byte written from sink index at on.
+    void truncate(std::size_t at) { size_ = at; }
 
   private:
     void grow(std::size_t n) {
@@ -57,6 +92,8 @@ class ByteSink {
     unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    std::uint64_t released_ = 0;
+    std::uint64_t keep_ = no_keep;
 };
 
 } // namespace bytesmith

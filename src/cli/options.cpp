@@ -39,6 +39,9 @@ bool apply(Options& options, const Option& option, const char* argument) {
     case OptionName::compare:
         options.compare = argument;
         return true;
+    case OptionName::strict:
+        options.strict = true;
+        return true;
     case OptionName::help:
         options.help = true;
         return false;

@@ -11,7 +11,7 @@
 
 namespace bytesmith {
 
-enum class OptionName { lines, output, listing, compare, help, version };
+enum class OptionName { lines, output, listing, compare, strict, help, version };
 
 struct Option {
     OptionName name;
@@ -34,6 +34,7 @@ struct Options {
     bool version = false;
     bool lines = false;
     bool listing = false;
+    bool strict = false;
     const char* output = nullptr;  // the output file; standard output when null
     const char* compare = nullptr; // the file to compare the output with, or null
     int first_operand = 1;        // index of the first operand in argv

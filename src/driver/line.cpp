@@ -35,14 +35,29 @@ LineLayout lay_out(const unsigned char* line) {
 
 } // namespace
 
-NumericOutcome translate_line(char* line, std::size_t len, ByteSink& out) {
+NumericOutcome translate_line(char* line, std::size_t len, ByteSink& out, Description* description,
+                              std::uint64_t number) {
     line[len] = '\0';
     // A zero byte ends the line's content; what follows it is never looked at.
     LineLayout layout = lay_out(reinterpret_cast<const unsigned char*>(line));
     const char* field = line + layout.field;
     std::size_t field_len = layout.content - layout.field;
     if (starts_numeric_field(field)) {
-        return translate_numbers(field + 2, field_len - 2, out);
+        std::size_t before = out.size();
+        NumericOutcome outcome = translate_numbers(field + 2, field_len - 2, out);
+        if (outcome.status != NumericStatus::invalid_input || description == nullptr) {
+            return outcome;
+        }
+        // Most lines need no additions and are read once by the plain
+        // translator; a line that does is read again from its start.
+        out.truncate(before);
+        outcome = translate_numbers(field + 2, field_len - 2, LineOfDescription{*description, number, line});
+        bool read = outcome.status == NumericStatus::done ||
+                    outcome.status == NumericStatus::translation_error;
+        if (read && !description->resolve()) {
+            return {NumericStatus::description_error, nullptr};
+        }
+        return outcome;
     }
     translate_text(field, field_len, out);
     return {NumericStatus::done, nullptr};

@@ -6,6 +6,7 @@
 
 #include "common/byte_scan.hpp"
 #include "common/byte_sink.hpp"
+#include "description/description.hpp"
 #include "numeric/numeric.hpp"
 
 namespace bytesmith {
@@ -15,6 +16,12 @@ namespace bytesmith {
 // line_padding bytes after it must be readable (see byte_scan.hpp). A zero
 // byte inside the line ends its content. A text line is always done; a
 // numeric line returns its translator's outcome.
-NumericOutcome translate_line(char* line, std::size_t len, ByteSink& out);
+//
+// With a description (whose sink out must be), a numeric line that holds a
+// character the plain translator cannot read is read again with the
+// additions to the format, as line number of the description; then every
+// held value that can be computed is patched in.
+NumericOutcome translate_line(char* line, std::size_t len, ByteSink& out,
+                              Description* description = nullptr, std::uint64_t number = 0);
 
 } // namespace bytesmith

@@ -94,31 +94,15 @@ char* write_guide(char* o, const char* text, std::size_t length) {
     return o;
 }
 
-// The column, counted in bytes from 1, of the character an error is about,
-// and what the listing says of it.
-struct Diagnosis {
-    std::size_t column;
-    std::string_view message;
-};
-
-Diagnosis diagnose(const TranslatedLine& line) {
-    auto at = static_cast<std::size_t>(line.outcome.where - line.text);
-    if (line.outcome.status == NumericStatus::translation_error) {
-        // The outcome points past the minus sign that has no number after it.
-        return {at, "Error while translating number: the rest of the line is ignored"};
-    }
-    return {at + 1, "Invalid input"};
-}
-
 char* write_diagnosis(char* o, const TranslatedLine& line, std::size_t column_of_source) {
-    Diagnosis d = diagnose(line);
+    const Diagnosis& d = *line.diagnosis;
     char* row = o;
     o = pad_to(write_text(o, "****"), row, column_of_source);
     o = write_guide(o, line.text, d.column - 1);
     o = write_text(o, "^ column ");
     o = write_decimal(o, d.column);
     o = write_text(o, ": ");
-    o = write_text(o, d.message);
+    o = write_text(o, d.text);
     *o++ = '\n';
     return o;
 }
@@ -143,7 +127,8 @@ char* write_compared_row(char* o, std::size_t width, std::uint64_t offset,
 std::size_t room_for(const TranslatedLine& line, const ComparedBytes* compared) {
     std::size_t rows = line.count / row_bytes + 1;
     std::size_t row = 96 + (compared != nullptr ? 96 + std::strlen(compared->name) : 0);
-    return rows * row + 2 * line.length + 256;
+    std::size_t diagnosis = line.diagnosis != nullptr ? line.diagnosis->text.size() : 0;
+    return rows * row + 2 * line.length + diagnosis + 256;
 }
 
 } // namespace
@@ -174,7 +159,7 @@ bool list_line(const TranslatedLine& line, std::uint64_t offset, const ComparedB
             o = write_text(pad_to(o, row, column), {line.text, line.length});
         }
         *o++ = '\n';
-        if (done == 0 && line.outcome.status != NumericStatus::done) {
+        if (done == 0 && line.diagnosis != nullptr) {
             o = write_diagnosis(o, line, column); // right under the source it points into
         }
         if (compared != nullptr && n > 0) {
@@ -189,6 +174,19 @@ bool list_line(const TranslatedLine& line, std::uint64_t offset, const ComparedB
     } while (done < line.count);
     out.commit(reinterpret_cast<unsigned char*>(o));
     return differed;
+}
+
+void list_names(const std::vector<NamedOffset>& names, ByteSink& out) {
+    for (const NamedOffset& n : names) {
+        char* o = reinterpret_cast<char*>(out.reserve(48 + n.name.size()));
+        o = write_marker(o, ":", number_width);
+        *o++ = ' ';
+        o = write_offset(o, n.offset);
+        *o++ = ' ';
+        o = write_text(o, n.name);
+        *o++ = '\n';
+        out.commit(reinterpret_cast<unsigned char*>(o));
+    }
 }
 
 void list_compared_rest(std::uint64_t offset, const ComparedBytes& compared, ByteSink& out) {

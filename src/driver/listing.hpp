@@ -13,6 +13,9 @@
 //   ****        ^ column N: M   under a line, a message M about its byte N
 //   !    OFFSET BYTES [NOTE]    under a row whose bytes differ from the
 //                               compared file's: the file's bytes there
+//   :    OFFSET NAME            after a description's last line, for each
+//                               name it defined: the offset it marks in
+//                               the description
 //
 // The source column is a multiple of eight, later than 40 when a number
 // needs more room, so that the TABs of a line line up as in the file.
@@ -20,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "common/byte_sink.hpp"
 #include "driver/stream.hpp"
@@ -43,6 +47,9 @@ void list_input_name(const char* name, ByteSink& out);
 // did.
 bool list_line(const TranslatedLine& line, std::uint64_t offset, const ComparedBytes* compared,
                ByteSink& out);
+
+// Appends the rows of a description's names, in the order of their offsets.
+void list_names(const std::vector<NamedOffset>& names, ByteSink& out);
 
 // Appends the row that shows a compared file going on past the end of the
 // output, at offset: its next bytes, a row's worth at most.

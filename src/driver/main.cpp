@@ -28,9 +28,13 @@ constexpr bytesmith::Option compare_option{
     bytesmith::OptionName::compare, 0, "compare", "FILE",
     "compare the bytes with FILE instead of writing them"};
 
+constexpr bytesmith::Option strict_option{
+    bytesmith::OptionName::strict, 0, "strict", nullptr,
+    "read the format without its additions, and name no FILE:LINE:COLUMN"};
+
 constexpr bytesmith::Option options[] = {bytesmith::output_option, listing_option,
-                                         compare_option, bytesmith::help_option,
-                                         bytesmith::version_option};
+                                         compare_option,           strict_option,
+                                         bytesmith::help_option,   bytesmith::version_option};
 
 constexpr bytesmith::Program about{
     "bytesmith",
@@ -47,12 +51,15 @@ using bytesmith::InputStatus;
 using bytesmith::StreamStatus;
 
 // Translates one input, shown to the review when there is one.
-InputResult translate(int fd, const char* operand, bytesmith::Output& out,
+InputResult translate(int fd, const char* operand, bool strict, bytesmith::Output& out,
                       bytesmith::Review* review) {
     if (review != nullptr) {
         review->begin_input(operand);
     }
-    bytesmith::StreamResult result = bytesmith::translate_stream(fd, out, {program}, review);
+    bytesmith::Messages messages{program, stderr,
+                                 operand != nullptr ? operand : "standard input", !strict};
+    bytesmith::StreamResult result =
+        bytesmith::translate_stream(fd, out, messages, review, !strict);
     switch (result.status) {
     case StreamStatus::done:
         return {InputStatus::done, 0};
@@ -99,7 +106,9 @@ int run(int argc, char** argv) {
                                                      opts.compare != nullptr ? &compared : nullptr);
     }
     return command.run(
-        [&](int fd, const char* operand) { return translate(fd, operand, out, review.get()); },
+        [&](int fd, const char* operand) {
+            return translate(fd, operand, opts.strict, out, review.get());
+        },
         [&] { return review != nullptr ? review->finish() : 0; });
 }
 

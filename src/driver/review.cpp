@@ -74,6 +74,12 @@ bool Review::line(const TranslatedLine& line) {
     return true;
 }
 
+void Review::end_input(const std::vector<NamedOffset>& names) {
+    if (listing_) {
+        list_names(names, out_.sink());
+    }
+}
+
 bool Review::flush() {
     if (int err = out_.drain()) {
         report_failure(program_, "write", out_.name(), err);

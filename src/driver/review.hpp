@@ -23,6 +23,7 @@ class Review final : public LineWatcher {
 
     bool line(const TranslatedLine& line) override;
     bool waiting() override { return flush(); }
+    void end_input(const std::vector<NamedOffset>& names) override;
 
     // Writes what the listing holds. Returns false when that failed, which
     // it has reported.

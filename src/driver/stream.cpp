@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <optional>
+#include <string>
 #include <new>
 #include <unistd.h>
 
@@ -55,67 +58,225 @@ class LineBuffer {
     std::size_t capacity_;
 };
 
-// Translates one line and reports a numeric line's errors. Returns the
-// translator's outcome.
-NumericOutcome translate_and_report(char* line, std::size_t len, std::uint64_t number,
-                                    ByteSink& out, const Messages& messages) {
-    NumericOutcome outcome = translate_line(line, len, out);
+// Writes out what a long line has made so far: the output drained, for a
+// description whose repeats and padding can be gigabytes.
+class OutputDrain final : public SinkDrain {
+  public:
+    explicit OutputDrain(Output& out) : out_(out) {}
+    bool drain(ByteSink& /*sink*/) override {
+        error_ = out_.drain_if_full();
+        return error_ == 0;
+    }
+    int error() const { return error_; }
+
+  private:
+    Output& out_;
+    int error_ = 0;
+};
+
+// A line whose bytes wait for a value, kept until they are known.
+struct HeldLine {
+    std::uint64_t number;
+    std::string text;
+    std::uint64_t begin; // stream positions of its bytes
+    std::uint64_t end;
+    NumericStatus status;
+    std::size_t where; // of the outcome, in text
+    std::optional<Diagnosis> diagnosis;
+};
+
+// What the line loop works with for one input.
+struct Input {
+    Output& out;
+    const Messages& messages;
+    LineWatcher* watcher;
+    Description* description;           // null when the additions are not read
+    OutputDrain* drain;         // for the description, when the bytes may go while a line runs
+    std::deque<HeldLine> held; // lines the watcher is yet to see
+};
+
+// Writes the messages about a line that did not go through: those of the
+// format's translator first, as they always were, then its place.
+void report(const Messages& messages, NumericOutcome outcome, const Diagnosis& d) {
     switch (outcome.status) {
     case NumericStatus::done:
-        break;
+    case NumericStatus::stopped:
+        return;
     case NumericStatus::translation_error:
         std::fprintf(messages.stream,
                      "%s: Error while translating number on line %" PRIu64
                      "\n.Line ignored from `%s'\n",
-                     messages.program, number, outcome.where);
+                     messages.program, d.line, outcome.where);
         break;
     case NumericStatus::invalid_input:
         std::fprintf(messages.stream, "%s: Invalid input on line %" PRIu64 "\n", messages.program,
-                     number);
+                     d.line);
         break;
+    case NumericStatus::description_error:
+        std::fprintf(messages.stream, "%s: %.*s on line %" PRIu64 "\n", messages.program,
+                     static_cast<int>(d.text.size()), d.text.data(), d.line);
+        break;
+    }
+    if (messages.places) {
+        std::fprintf(messages.stream, "%s:%" PRIu64 ":%zu: %.*s\n", messages.input, d.line,
+                     d.column, static_cast<int>(d.text.size()), d.text.data());
+    }
+}
+
+// Translates one line and reports a numeric line's errors. Returns the
+// translator's outcome, and its diagnosis in d when it has one.
+NumericOutcome translate_and_report(char* line, std::size_t len, std::uint64_t number,
+                                    Input& in, std::optional<Diagnosis>& d) {
+    NumericOutcome outcome = translate_line(line, len, in.out.sink(), in.description, number);
+    if (outcome.status != NumericStatus::done && outcome.status != NumericStatus::stopped) {
+        d = diagnose(line, number, outcome, in.description);
+        report(in.messages, outcome, *d);
     }
     return outcome;
 }
 
-// Hands a translated line to the watcher, when there is one: the line's
-// text runs from text for length characters, and its bytes are those the
-// sink gained beyond before. Returns false when the watcher ends the run.
-template <bool Watched>
-bool show(LineWatcher* watcher, std::uint64_t number, const char* text, std::size_t length,
-          const ByteSink& sink, std::size_t before, NumericOutcome outcome) {
-    if constexpr (Watched) {
-        return watcher->line(
-            {number, text, length, sink.data() + before, sink.size() - before, outcome});
+// Shows the watcher the held lines whose bytes are known, or all of them
+// when the translation stops. Returns false when the watcher ends the run.
+bool show_held(Input& in, bool all) {
+    ByteSink& sink = in.out.sink();
+    std::uint64_t known = all ? ByteSink::no_keep : in.description->waiting_from();
+    while (!in.held.empty() && in.held.front().end <= known) {
+        HeldLine h = std::move(in.held.front());
+        in.held.pop_front();
+        const char* text = h.text.c_str();
+        TranslatedLine line{h.number,
+                            text,
+                            h.text.size(),
+                            sink.data() + (h.begin - sink.released()),
+                            static_cast<std::size_t>(h.end - h.begin),
+                            {h.status, h.status == NumericStatus::done ? nullptr : text + h.where},
+                            h.diagnosis ? &*h.diagnosis : nullptr};
+        if (!in.watcher->line(line)) {
+            return false;
+        }
     }
     return true;
+}
+
+// Hands a translated line to the watcher, when there is one: the line's
+// text runs from text for length characters, and its bytes are those the
+// sink gained from stream position begin on. A line whose bytes wait for a
+// value, and the lines after it, wait until it is known. Returns false
+// when the watcher ends the run.
+template <bool Watched>
+bool show(Input& in, std::uint64_t number, const char* text, std::size_t length,
+          std::uint64_t begin, NumericOutcome outcome, const std::optional<Diagnosis>& d) {
+    if constexpr (Watched) {
+        ByteSink& sink = in.out.sink();
+        if (in.description == nullptr || (in.held.empty() && in.description->waiting_from() >= sink.position())) {
+            return in.watcher->line({number, text, length, sink.data() + (begin - sink.released()),
+                                     static_cast<std::size_t>(sink.position() - begin), outcome,
+                                     d ? &*d : nullptr});
+        }
+        auto where = static_cast<std::size_t>(outcome.where != nullptr ? outcome.where - text : 0);
+        in.held.push_back({number, std::string(text, length), begin, sink.position(),
+                           outcome.status, where, d});
+        if (d && d->line != number) {
+            // A held value of an earlier line failed: the problem is shown
+            // under that line.
+            in.held.back().diagnosis.reset();
+            for (HeldLine& h : in.held) {
+                if (h.number == d->line) {
+                    h.diagnosis = d;
+                }
+            }
+        }
+        bool stops = outcome.status != NumericStatus::done &&
+                     outcome.status != NumericStatus::translation_error;
+        return show_held(in, stops);
+    }
+    return true;
+}
+
+// Writes out what the sink may release, once enough is pending; a description
+// first folds what goes and keeps what must stay.
+int drain_if_full(Input& in) {
+    if (in.description != nullptr && in.out.full()) {
+        in.description->settle();
+    }
+    return in.out.drain_if_full();
+}
+
+int drain(Input& in) {
+    if (in.description != nullptr) {
+        in.description->settle();
+    }
+    return in.out.drain();
 }
 
 // Translates a line cut out of the buffer, reports its errors and shows
 // it: done, stopped by the watcher, or invalid input. Kept out of the line
 // loop, whose usual lines take the one-pass path.
 template <bool Watched>
-[[gnu::noinline]] StreamStatus translate_cut_line(char* line, std::size_t len, std::uint64_t number, Output& out,
-                                const Messages& messages, LineWatcher* watcher) {
-    std::size_t before = out.sink().size();
-    NumericOutcome outcome = translate_and_report(line, len, number, out.sink(), messages);
-    if (!show<Watched>(watcher, number, line, len, out.sink(), before, outcome)) {
+[[gnu::noinline]] StreamStatus translate_cut_line(char* line, std::size_t len, std::uint64_t number,
+                                                  Input& in) {
+    std::uint64_t begin = in.out.sink().position();
+    std::optional<Diagnosis> d;
+    NumericOutcome outcome = translate_and_report(line, len, number, in, d);
+    if (outcome.status == NumericStatus::stopped) {
+        return StreamStatus::write_error;
+    }
+    if (!show<Watched>(in, number, line, len, begin, outcome, d)) {
         return StreamStatus::stopped;
     }
-    return outcome.status == NumericStatus::invalid_input ? StreamStatus::invalid_input
-                                                          : StreamStatus::done;
+    if (outcome.status == NumericStatus::done || outcome.status == NumericStatus::translation_error) {
+        return StreamStatus::done;
+    }
+    return StreamStatus::invalid_input;
+}
+
+// The end of the input: every value must be known now. Shows the lines
+// that waited and the names.
+template <bool Watched>
+StreamStatus finish_input(Input& in) {
+    if (in.description == nullptr) {
+        return StreamStatus::done;
+    }
+    bool known = in.description->finish();
+    std::optional<Diagnosis> d;
+    if (!known) {
+        const DescriptionProblem& problem = in.description->problem();
+        d = Diagnosis{problem.place.line, problem.place.column, problem.text};
+        report(in.messages, {NumericStatus::description_error, nullptr}, *d);
+    }
+    if constexpr (Watched) {
+        for (HeldLine& h : in.held) {
+            if (d && h.number == d->line) {
+                h.diagnosis = d;
+                h.status = NumericStatus::description_error;
+            }
+        }
+        if (!show_held(in, true)) {
+            return StreamStatus::stopped;
+        }
+        if (known) {
+            in.watcher->end_input(in.description->names());
+        }
+    }
+    if (!known) {
+        return StreamStatus::invalid_input;
+    }
+    in.description->settle();
+    return StreamStatus::done;
 }
 
 // The line loop, once plain and once with a watcher, so that a plain run
 // spends nothing on watching.
 template <bool Watched>
-StreamResult translate_lines(int fd, Output& out, const Messages& messages,
-                             LineWatcher* watcher) {
+StreamResult translate_lines(int fd, Input& in) {
     LineBuffer buf;
+    Output& out = in.out;
     const bool live = !is_regular_file(fd);
     std::size_t filled = 0;  // bytes in the buffer
     std::size_t scanned = 0; // of these, known to hold no newline
     std::uint64_t number = 1;
     const NumericOutcome done{NumericStatus::done, nullptr};
+    const std::optional<Diagnosis> none;
     for (;;) {
         // Translate every complete line in the buffer. Text lines, and most
         // numeric ones, are translated in the one pass that also finds their
@@ -126,7 +287,7 @@ StreamResult translate_lines(int fd, Output& out, const Messages& messages,
         std::size_t begin = 0;
         for (;;) {
             if (scanned == begin && begin < filled) {
-                std::size_t before = out.sink().size();
+                std::uint64_t before = out.sink().position();
                 TextLine text = translate_text_line(data + begin, data + filled, out.sink());
                 // The sink takes eight bytes for each character the line
                 // may have, so only the first block's worth is tried.
@@ -143,14 +304,14 @@ StreamResult translate_lines(int fd, Output& out, const Messages& messages,
                 }
                 if (text.status == TextLineStatus::done) {
                     std::size_t next = static_cast<std::size_t>(text.next - data);
-                    if (!show<Watched>(watcher, number, data + begin, next - 1 - begin,
-                                       out.sink(), before, done)) {
+                    if (!show<Watched>(in, number, data + begin, next - 1 - begin, before, done,
+                                       none)) {
                         return {StreamStatus::stopped, 0};
                     }
                     ++number;
                     begin = next;
                     scanned = begin;
-                    if (int err = out.drain_if_full()) {
+                    if (int err = drain_if_full(in)) {
                         return {StreamStatus::write_error, err};
                     }
                     continue;
@@ -162,15 +323,14 @@ StreamResult translate_lines(int fd, Output& out, const Messages& messages,
                 break;
             }
             std::size_t len = static_cast<std::size_t>(nl - (data + begin));
-            StreamStatus status =
-                translate_cut_line<Watched>(data + begin, len, number, out, messages, watcher);
+            StreamStatus status = translate_cut_line<Watched>(data + begin, len, number, in);
             if (status != StreamStatus::done) {
-                return {status, 0};
+                return {status, in.drain != nullptr ? in.drain->error() : 0};
             }
             ++number;
             begin += len + 1;
             scanned = begin;
-            if (int err = out.drain_if_full()) {
+            if (int err = drain_if_full(in)) {
                 return {StreamStatus::write_error, err};
             }
         }
@@ -184,10 +344,10 @@ StreamResult translate_lines(int fd, Output& out, const Messages& messages,
         // Before waiting on a pipe or terminal, let what is done go out, so
         // that a pipeline streams line by line.
         if (live) {
-            if (int err = out.drain()) {
+            if (int err = drain(in)) {
                 return {StreamStatus::write_error, err};
             }
-            if (Watched && !watcher->waiting()) {
+            if (Watched && !in.watcher->waiting()) {
                 return {StreamStatus::stopped, 0};
             }
         }
@@ -203,20 +363,42 @@ StreamResult translate_lines(int fd, Output& out, const Messages& messages,
     }
     // A last line without a newline is translated like any other.
     if (filled > 0) {
-        return {translate_cut_line<Watched>(buf.data(), filled, number, out, messages, watcher),
-                0};
+        StreamStatus status = translate_cut_line<Watched>(buf.data(), filled, number, in);
+        if (status != StreamStatus::done) {
+            return {status, in.drain != nullptr ? in.drain->error() : 0};
+        }
     }
-    return {StreamStatus::done, 0};
+    return {finish_input<Watched>(in), 0};
 }
 
 } // namespace
 
 StreamResult translate_stream(int fd, Output& out, const Messages& messages,
-                              LineWatcher* watcher) {
-    if (watcher != nullptr) {
-        return translate_lines<true>(fd, out, messages, watcher);
+                              LineWatcher* watcher, bool additions) {
+    std::optional<Description> description;
+    OutputDrain drain(out);
+    Input in{out, messages, watcher, nullptr, nullptr, {}};
+    if (additions) {
+        description.emplace(out.sink());
+        in.description = &*description;
+        // A watcher sees a line's bytes when the line is done: they stay
+        // in the sink until then.
+        if (watcher == nullptr) {
+            description->set_drain(&drain);
+            in.drain = &drain;
+        }
     }
-    return translate_lines<false>(fd, out, messages, nullptr);
+    StreamResult result = watcher != nullptr ? translate_lines<true>(fd, in)
+                                             : translate_lines<false>(fd, in);
+    if (description) {
+        // What goes out after this is what was known; after a description
+        // that ended well, whatever comes next.
+        description->settle();
+        if (result.status == StreamStatus::done) {
+            out.sink().keep_from(ByteSink::no_keep);
+        }
+    }
+    return result;
 }
 
 } // namespace bytesmith

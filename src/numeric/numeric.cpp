@@ -6,6 +6,7 @@
 #include "common/byte_order.hpp"
 #include "common/byte_scan.hpp"
 #include "common/char_class.hpp"
+#include "numeric/additions.hpp"
 #include "numeric/number_runs.hpp"
 #include "readers/eight_digits.hpp"
 #include "readers/hex_digits.hpp"
@@ -133,7 +134,7 @@ Cursor write_byte_escape(Cursor p, unsigned char** o) {
 }
 
 // Where and why the item loop stopped.
-enum class Stop { end, translation_error, invalid_input, cut };
+enum class Stop { end, translation_error, invalid_input, cut, addition };
 struct Stopped {
     Stop stop;
     Cursor at; // the line's end, the minus sign or the offending character
@@ -141,14 +142,16 @@ struct Stopped {
 
 // How the items of a line are read: the first number or byte escape may
 // start a run read a window at a time (number_runs.hpp), or every item is
-// read on its own, the reference the run readers are tested against.
-enum class Items { with_runs, one_by_one };
+// read on its own, the reference the run readers are tested against; or
+// every item on its own, and the additions too (additions.hpp).
+enum class Items { with_runs, one_by_one, with_additions };
 
 // The items from p to the end of the line, where whole words may be read
-// up to limit, written from o on.
+// up to limit, written from o on. The additions are read by add.
 template <LineEnd End, Items Read = Items::with_runs>
-Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o) {
+Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o, Additions* add = nullptr) {
     constexpr bool in_place = End == LineEnd::newline;
+    constexpr bool extended = Read == Items::with_additions;
     // The value type, and what follows from it: kept apart because the type
     // changes far less often than they are used.
     unsigned char type = 'I';
@@ -186,9 +189,15 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o) {
         // take. In place, a minus sign before white space is left to the cut
         // line, since the general reader would skip the newline too.
         if (start_kind == Start::number && !floating) {
+            if constexpr (extended) {
+                add->item_starts(o);
+            }
             Cursor end = write_integer(p, limit, width, in_place, &o);
             if (end == nullptr) {
                 return {in_place ? Stop::cut : Stop::translation_error, p};
+            }
+            if constexpr (extended) {
+                add->number_written(o, width);
             }
             p = end;
             continue;
@@ -196,6 +205,9 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o) {
         // The rest one by one, by how often they come, a type letter most
         // often: as a switch they became a table jump, predicted worse.
         if (start_kind == Start::type) {
+            if constexpr (extended) {
+                add->no_item();
+            }
             set_type(c);
             ++p;
             continue;
@@ -207,9 +219,15 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o) {
                 if (in_place && (p[2] == '\n' || p[2] == '\t')) {
                     return {Stop::cut, p};
                 }
+                if constexpr (extended) {
+                    add->no_item();
+                }
                 set_type(p[2]); // the type escape: any byte becomes the value type
                 p += 3;
                 continue;
+            }
+            if constexpr (extended) {
+                add->item_starts(o);
             }
             p = write_byte_escape(p + 1, &o);
             continue;
@@ -219,7 +237,13 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o) {
             continue;
         }
         if (start_kind == Start::number) {
+            if constexpr (extended) {
+                add->item_starts(o);
+            }
             p = write_decimal(p, type, &o);
+            if constexpr (extended) {
+                add->number_written(o, type == 'F' ? 4 : 8);
+            }
             continue;
         }
         if (start_kind == Start::end) {
@@ -228,8 +252,33 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o) {
         if (in_place) {
             return {Stop::cut, p};
         }
+        if constexpr (extended) {
+            Cursor next = add->read(p, type, o);
+            if (next == nullptr) {
+                return {Stop::addition, add->where()};
+            }
+            p = next;
+            continue;
+        }
         return {Stop::invalid_input, p};
     }
+}
+
+// Where a line's items stopped, as its outcome.
+NumericOutcome outcome_of(Stopped stopped, const Additions* add) {
+    auto at = reinterpret_cast<const char*>(stopped.at);
+    switch (stopped.stop) {
+    case Stop::translation_error:
+        return {NumericStatus::translation_error, at + 1};
+    case Stop::invalid_input:
+        return {NumericStatus::invalid_input, at};
+    case Stop::addition:
+        return {add->status(), at};
+    case Stop::end:
+    case Stop::cut:
+        break;
+    }
+    return {NumericStatus::done, nullptr};
 }
 
 template <Items Read>
@@ -240,16 +289,7 @@ NumericOutcome translate_cut_line(const char* text, std::size_t len, ByteSink& o
     unsigned char* o = out.reserve(max_numeric_bytes(len));
     Stopped stopped = translate_items<LineEnd::zero_byte, Read>(p, limit, o);
     out.commit(o);
-    switch (stopped.stop) {
-    case Stop::translation_error:
-        return {NumericStatus::translation_error, reinterpret_cast<const char*>(stopped.at + 1)};
-    case Stop::invalid_input:
-        return {NumericStatus::invalid_input, reinterpret_cast<const char*>(stopped.at)};
-    case Stop::end:
-    case Stop::cut:
-        break;
-    }
-    return {NumericStatus::done, nullptr};
+    return outcome_of(stopped, nullptr);
 }
 
 } // namespace
@@ -260,6 +300,22 @@ NumericOutcome translate_numbers(const char* text, std::size_t len, ByteSink& ou
 
 NumericOutcome translate_numbers_one_by_one(const char* text, std::size_t len, ByteSink& out) {
     return translate_cut_line<Items::one_by_one>(text, len, out);
+}
+
+NumericOutcome translate_numbers(const char* text, std::size_t len, const LineOfDescription& line) {
+    auto p = reinterpret_cast<Cursor>(text);
+    auto end = reinterpret_cast<Cursor>(text + len);
+    auto limit = reinterpret_cast<Cursor>(text + len + 1 + line_padding);
+    ByteSink& out = line.description.sink();
+    Additions add(line.description, line.number, line.text, end, limit);
+    // Additions that write more than a number (repeats, padding) make room
+    // of their own, and leave this much again for the items after them.
+    unsigned char* o = out.reserve(max_numeric_bytes(len));
+    Stopped stopped = translate_items<LineEnd::zero_byte, Items::with_additions>(p, limit, o, &add);
+    if (stopped.stop != Stop::addition || add.status() != NumericStatus::stopped) {
+        out.commit(o);
+    }
+    return outcome_of(stopped, &add);
 }
 
 const char* translate_numbers_in_place(const char* text, const char* data_end, ByteSink& out) {

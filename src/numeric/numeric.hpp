@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "common/byte_scan.hpp"
 #include "common/byte_sink.hpp"
@@ -13,13 +14,27 @@ enum class NumericStatus {
     done,              // the whole line was translated
     translation_error, // a minus sign with no number after it: rest of the line abandoned
     invalid_input,     // a character that cannot start anything: translation must stop
+    description_error,      // names, offsets or values do not fit: the description tells why; stop
+    stopped,           // writing out a long line's bytes failed: stop
 };
 
 struct NumericOutcome {
     NumericStatus status;
     // For a translation error, the rest of the line that is ignored; for
-    // invalid input, the offending character. Null when done.
+    // invalid input, the offending character; for a description error, the
+    // character the problem was found at. Null when done.
     const char* where;
+};
+
+class Description;
+
+// A line of a description whose additions are read: the state of the
+// description, the line's number and the start of the whole line, from
+// which columns are counted.
+struct LineOfDescription {
+    Description& description;
+    std::uint64_t number;
+    const char* text;
 };
 
 // Most bytes a numeric line of len characters can write: every item consumes
@@ -37,6 +52,11 @@ NumericOutcome translate_numbers(const char* text, std::size_t len, ByteSink& ou
 // The same, reading every item on its own, never a run of them a window at
 // a time: the reference that the tests and fuzzers hold the run readers to.
 NumericOutcome translate_numbers_one_by_one(const char* text, std::size_t len, ByteSink& out);
+
+// The same with the additions to the format: byte order, repeats, padding,
+// names, computed values and comments, into the sink of the line's description.
+// A line without them gives what translate_numbers gives.
+NumericOutcome translate_numbers(const char* text, std::size_t len, const LineOfDescription& line);
 
 // Translates a numeric line in place in the input buffer, without cutting
 // it out first: text is what follows its marker, data_end the end of the

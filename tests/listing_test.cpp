@@ -72,25 +72,26 @@ const ListingCase listing_cases[] = {
      "****                                     \t      ^ column 9: Error while translating "
      "number: the rest of the line is ignored\n"
      "     2 00000001 42                      B\n",
-     messages("PROG: Error while translating number on line 1\n.Line ignored from `y 2'\n"), 0},
+     messages("PROG: Error while translating number on line 1\n.Line ignored from `y 2'\n"
+              "standard input:1:9: Error while translating number: the rest of the line is ignored\n"), 0},
     {"caret_keeps_the_tabs_of_the_line", "a\tb\t\\#C 1 ?\nB\n",
      "     1 00000000 01                      a\tb\t\\#C 1 ?\n"
      "****                                     \t \t      ^ column 11: Invalid input\n",
-     messages("PROG: Invalid input on line 1\n"), 1},
+     messages("PROG: Invalid input on line 1\nstandard input:1:11: Invalid input\n"), 1},
     {"caret_counts_a_utf8_character_once", "gr\xc3\xb6\xc3\x9f" "e\t\\#C 1 \xe9\n",
      "     1 00000000 01                      gr\xc3\xb6\xc3\x9f" "e\t\\#C 1 \xe9\n"
      "****                                         \t      ^ column 15: Invalid input\n",
-     messages("PROG: Invalid input on line 1\n"), 1},
+     messages("PROG: Invalid input on line 1\nstandard input:1:15: Invalid input\n"), 1},
     {"error_after_a_full_row", "\\#C 1 2 3 4 5 6 7 8 9 ?\n",
      "     1 00000000 01 02 03 04 05 06 07 08 \\#C 1 2 3 4 5 6 7 8 9 ?\n"
      "****                                                          ^ column 23: Invalid input\n"
      "     1 00000008 09\n",
-     messages("PROG: Invalid input on line 1\n"), 1},
+     messages("PROG: Invalid input on line 1\nstandard input:1:23: Invalid input\n"), 1},
     {"invalid_input_ends_the_listing", "A\n\\#C 66 + 67\nC\n",
      "     1 00000000 41                      A\n"
      "     2 00000001 42                      \\#C 66 + 67\n"
      "****                                           ^ column 8: Invalid input\n",
-     messages("PROG: Invalid input on line 2\n"), 1},
+     messages("PROG: Invalid input on line 2\nstandard input:2:8: Invalid input\n"), 1},
     {"zero_byte_line_is_shown_as_it_stands", "ab\0cd\n"s,
      "     1 00000000 61 62                   ab\0cd\n"s, "", 0},
     {"empty_input_lists_nothing", "", "", "", 0},
@@ -115,7 +116,8 @@ TEST(Listing, NamesEachFileAndRunsTheOffsetsOn) {
                            "translating number: the rest of the line is ignored\n"
                            "     2 00000003 42                      B\n");
     EXPECT_EQ(run.err,
-              messages("PROG: Error while translating number on line 1\n.Line ignored from `'\n"));
+              messages("PROG: Error while translating number on line 1\n.Line ignored from `'\n") +
+                  b.path() + ":1:5: Error while translating number: the rest of the line is ignored\n");
     EXPECT_EQ(run.status, 0);
 }
 
@@ -182,12 +184,10 @@ TEST(Listing, UsageErrorsAsForEveryOption) {
 TEST(Listing, WideNumbersMoveTheSourceToTheNextTabStop) {
     const std::string text = "big\t\\#C 1 2 3 4 5 6 7 8 9 ?";
     const unsigned char bytes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    bytesmith::TranslatedLine line{1234567,
-                                   text.data(),
-                                   text.size(),
-                                   bytes,
-                                   sizeof bytes,
-                                   {bytesmith::NumericStatus::invalid_input, &text.back()}};
+    const bytesmith::NumericOutcome outcome{bytesmith::NumericStatus::invalid_input, &text.back()};
+    const bytesmith::Diagnosis diagnosis = bytesmith::diagnose(text.data(), 1234567, outcome, nullptr);
+    bytesmith::TranslatedLine line{1234567,     text.data(), text.size(), bytes,
+                                   sizeof bytes, outcome,     &diagnosis};
     bytesmith::ByteSink sink;
     bytesmith::list_line(line, 0x123456789, nullptr, sink);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sink.data()), sink.size()),
@@ -243,8 +243,10 @@ const CompareCase compare_cases[] = {
     {"empty_description", "", "A", "DESC: the description ends at offset 0 (0x0): FILE is longer\n",
      1},
     {"translation_error_still_compares", "\\#C 1 - \nA\n", "\x01" "A",
-     "PROG: Error while translating number on line 1\n.Line ignored from ` '\n", 0},
-    {"invalid_input_ends_the_run", "A\n\\#?\n", "AB", "PROG: Invalid input on line 2\n", 1},
+     "PROG: Error while translating number on line 1\n.Line ignored from ` '\nDESC:1:7: Error while translating number: the rest of the line is ignored\n",
+     0},
+    {"invalid_input_ends_the_run", "A\n\\#?\n", "AB",
+     "PROG: Invalid input on line 2\nDESC:2:3: Invalid input\n", 1},
     {"difference_before_invalid_input", "A\n\\#?\n", "B",
      "DESC:1: offset 0 (0x0) differs: byte 1 of the line's 1 is 41, FILE has 42\n", 1},
 };

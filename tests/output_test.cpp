@@ -124,7 +124,14 @@ TEST_P(FailedRun, LeavesTheFileAsItWas) {
 }
 
 const FailureCase failure_cases[] = {
-    {"invalid_input", {}, "ABC\n\\#C 65 ?\n", "PROG: Invalid input on line 2\n"},
+    {"invalid_input", {}, "ABC\n\\#C 65 ?\n",
+     "PROG: Invalid input on line 2\nstandard input:2:8: Invalid input\n"},
+    // A value that stays unknown fails the run when the input ends.
+    {"undefined_name", {}, "ABC\n\\#C 65 end\n",
+     "PROG: Undefined name `end' on line 2\nstandard input:2:8: Undefined name `end'\n"},
+    // The bytes before a repeat has written them all are gone already.
+    {"invalid_input_after_a_long_repeat", {}, "\\#C 0*1000000 ?\n",
+     "PROG: Invalid input on line 1\nstandard input:1:15: Invalid input\n"},
     {"operand_that_cannot_be_opened",
      {"/dev/stdin", "MISSING"},
      "A\n",

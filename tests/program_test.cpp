@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +31,36 @@ std::string ignored(int line, const std::string& rest) {
                     "\n.Line ignored from `" + rest + "'\n");
 }
 
+// The line that follows a message about a line, but with --strict.
+std::string place(const std::string& file, int line, int column, const std::string& text) {
+    return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + text + "\n";
+}
+
+std::string invalid_at(const std::string& file, int line, int column) {
+    return invalid(line) + place(file, line, column, "Invalid input");
+}
+
+std::string ignored_at(const std::string& file, int line, int column, const std::string& rest) {
+    return ignored(line, rest) +
+           place(file, line, column,
+                 "Error while translating number: the rest of the line is ignored");
+}
+
+// Standard error without the lines that give the places of messages.
+std::string without_places(const std::string& err) {
+    std::string kept;
+    for (std::size_t at = 0; at < err.size();) {
+        std::size_t end = err.find('\n', at);
+        end = end == std::string::npos ? err.size() : end + 1;
+        std::string line = err.substr(at, end - at);
+        if (line.rfind("standard input:", 0) != 0) {
+            kept += line;
+        }
+        at = end;
+    }
+    return kept;
+}
+
 struct Case {
     const char* name;
     std::string input;
@@ -39,11 +71,44 @@ struct Case {
 
 class Description : public testing::TestWithParam<Case> {};
 
+// The format as it stands, without its additions: --strict.
 TEST_P(Description, TranslatesToBytesMessagesAndStatus) {
+    const Case& c = GetParam();
+    Result run = run_program({"--strict"}, c.input);
+    EXPECT_EQ(hex(run.out), c.bytes);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.status, c.status);
+}
+
+// A description that translates without them gives the same without
+// --strict: the same bytes and status, and the same messages, each followed
+// by its place. (Invalid input is where the additions start.)
+class TranslatingDescription : public testing::TestWithParam<Case> {};
+
+TEST_P(TranslatingDescription, TranslatesTheSameWithTheAdditions) {
     const Case& c = GetParam();
     Result run = run_program({}, c.input);
     EXPECT_EQ(hex(run.out), c.bytes);
-    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(without_places(run.err), c.err);
+    // Each place comes right after the message it belongs to.
+    std::string previous;
+    std::size_t places = 0;
+    for (std::size_t at = 0; at < run.err.size();) {
+        std::size_t end = run.err.find('\n', at);
+        std::string line = run.err.substr(at, end - at);
+        if (line.rfind("standard input:", 0) == 0) {
+            EXPECT_EQ(previous.rfind(".Line ignored from `", 0), 0u) << line;
+            ++places;
+        }
+        previous = line;
+        at = end + 1;
+    }
+    std::size_t ignored = 0;
+    for (std::size_t at = 0; (at = c.err.find("\n.Line ignored from `", at)) != std::string::npos;
+         ++at) {
+        ++ignored;
+    }
+    EXPECT_EQ(places, ignored) << "one for each message";
     EXPECT_EQ(run.status, c.status);
 }
 
@@ -131,6 +196,21 @@ INSTANTIATE_TEST_SUITE_P(Lines, Description, testing::ValuesIn(line_cases), case
 INSTANTIATE_TEST_SUITE_P(Values, Description, testing::ValuesIn(value_cases), case_name);
 INSTANTIATE_TEST_SUITE_P(Errors, Description, testing::ValuesIn(error_cases), case_name);
 
+// The cases that translate, with exit status 0.
+template <std::size_t N> std::vector<Case> translating(const Case (&cases)[N]) {
+    std::vector<Case> kept;
+    std::copy_if(std::begin(cases), std::end(cases), std::back_inserter(kept),
+                 [](const Case& c) { return c.status == 0; });
+    return kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, TranslatingDescription, testing::ValuesIn(translating(line_cases)),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(Values, TranslatingDescription,
+                         testing::ValuesIn(translating(value_cases)), case_name);
+INSTANTIATE_TEST_SUITE_P(Errors, TranslatingDescription,
+                         testing::ValuesIn(translating(error_cases)), case_name);
+
 TEST(Operands, AreTranslatedInOrderAndTheSameFileTwice) {
     TempFile a("A\n"), b("\\#C 66\n");
     Result run = run_program({a.path(), b.path(), a.path()}, "ignored");
@@ -165,7 +245,7 @@ TEST(Operands, DirectoryIsAReadErrorAndTheRestGoesOn) {
 TEST(Operands, LineNumbersRestartForEveryFile) {
     TempFile a("A\n\\#I -\n"), b("\\#C -\n");
     Result run = run_program({a.path(), b.path()}, "");
-    EXPECT_EQ(run.err, ignored(2, "") + ignored(1, ""));
+    EXPECT_EQ(run.err, ignored_at(a.path(), 2, 5, "") + ignored_at(b.path(), 1, 5, ""));
     EXPECT_EQ(run.status, 0);
 }
 
@@ -173,7 +253,7 @@ TEST(Operands, InvalidInputStopsBeforeTheNextFile) {
     TempFile a("A\n\\#C 66 ?\n"), b("C");
     Result run = run_program({a.path(), b.path()}, "");
     EXPECT_EQ(run.out, "AB");
-    EXPECT_EQ(run.err, invalid(2));
+    EXPECT_EQ(run.err, invalid_at(a.path(), 2, 8));
     EXPECT_EQ(run.status, 1);
 }
 
@@ -218,7 +298,7 @@ TEST(LongLines, TextLineIsReadWholeWithAnEscapeAcrossAnyCut) {
     std::string line = std::string(8189, 'a') + "\\x41" + std::string(100000 - 8193, 'z');
     Result run = run_program({}, "label\t" + line + "\n\\#I -\n");
     EXPECT_EQ(run.out, std::string(8189, 'a') + "A" + std::string(100000 - 8193, 'z'));
-    EXPECT_EQ(run.err, ignored(2, "")) << "line numbers still match the file";
+    EXPECT_EQ(run.err, ignored_at("standard input", 2, 5, "")) << "line numbers still match the file";
     EXPECT_EQ(run.status, 0);
 }
 

@@ -18,28 +18,59 @@ using bytesmith_test::run_program;
 using bytesmith_test::TempFile;
 using namespace std::string_literals;
 
-// Every line of standard error is one of the program's messages, and the
-// status is 0, or 1 right after an invalid input message.
-void expect_clean_finish(const Result& run) {
+// The words a message about a description begins with, besides invalid
+// input, that end the run.
+const char* const description_problems[] = {
+    "Undefined name `",  "Second definition of `", "Name `",
+    "Offset ",           "Alignment not positive",  "Negative count",
+    "Nothing to repeat", "Range end before its start", "Checksum in a cycle",
+    "Reserved name `",
+};
+
+// Every line of standard error is one of the program's messages (without
+// --strict followed by the place it is about), and the status is 0, or 1
+// right after a message that ends the run.
+void expect_clean_finish(const Result& run, bool strict) {
     ASSERT_TRUE(run.status == 0 || run.status == 1) << "status " << run.status;
     const std::string program = BYTESMITH_PROGRAM;
     std::size_t at = 0;
-    std::string last;
+    std::string last;    // the last line
+    std::string message; // the last message, places aside
+    bool place_due = false;
     while (at < run.err.size()) {
         std::size_t nl = run.err.find('\n', at);
         ASSERT_NE(nl, std::string::npos) << "unfinished message";
         std::string line = run.err.substr(at, nl - at);
-        bool known = line.rfind(program + ": Error while translating number on line ", 0) == 0 ||
-                     line.rfind(".Line ignored from `", 0) == 0 ||
-                     line.rfind(program + ": Invalid input on line ", 0) == 0 ||
-                     // the ignored rest of a line may hold control characters
-                     last.rfind(".Line ignored from `", 0) == 0;
-        EXPECT_TRUE(known) << line;
-        last = line;
         at = nl + 1;
+        // The ignored rest of a line may hold control characters, newlines too.
+        if (last.rfind(".Line ignored from `", 0) == 0 && line.rfind("standard input:", 0) != 0 &&
+            line.rfind(program, 0) != 0) {
+            continue;
+        }
+        if (line.rfind("standard input:", 0) == 0) {
+            EXPECT_TRUE(place_due) << "a place after no message: " << line;
+            place_due = false;
+            last = line;
+            continue;
+        }
+        EXPECT_FALSE(place_due) << "no place after: " << message;
+        bool stopping = line.rfind(program + ": Invalid input on line ", 0) == 0;
+        for (const char* problem : description_problems) {
+            stopping = stopping || (!strict && line.rfind(program + ": " + problem, 0) == 0);
+        }
+        bool known = stopping ||
+                     line.rfind(program + ": Error while translating number on line ", 0) == 0 ||
+                     line.rfind(".Line ignored from `", 0) == 0;
+        EXPECT_TRUE(known) << line;
+        if (line.rfind(program, 0) == 0) {
+            message = line;
+        }
+        place_due = !strict && line.rfind(program + ": Error while", 0) != 0;
+        last = line;
     }
-    bool invalid = last.rfind(program + ": Invalid input on line ", 0) == 0;
-    EXPECT_EQ(run.status == 1, invalid) << run.err.substr(0, 200);
+    EXPECT_FALSE(place_due) << "no place after: " << message;
+    bool stopped = message.rfind(program + ": Error while", 0) != 0 && !message.empty();
+    EXPECT_EQ(run.status == 1, stopped) << run.err.substr(0, 200);
 }
 
 TEST(RandomInput, ArbitraryBytesFinishCleanly) {
@@ -48,15 +79,16 @@ TEST(RandomInput, ArbitraryBytesFinishCleanly) {
     for (char& c : input) {
         c = static_cast<char>(random());
     }
-    expect_clean_finish(run_program({}, input));
+    expect_clean_finish(run_program({}, input), false);
+    expect_clean_finish(run_program({"--strict"}, input), true);
 }
 
-TEST(RandomInput, DescriptionCharactersFinishCleanly) {
-    // Short lines from the characters that mean something, so that numeric
-    // lines, escapes and numbers meet in every order. Most of these inputs
-    // stop at invalid input, so each is small and there are many.
-    const std::string alphabet = "\\\\\\###^^CSILFD0123456789abfxXbB.,-+eE \t\n\0\x80\xff"s;
-    std::mt19937_64 random(7);
+// Short lines from the characters that mean something, so that numeric
+// lines, escapes and numbers meet in every order. Most of these inputs stop
+// at an error, so each is small and there are many.
+void random_descriptions(const std::string& alphabet, std::uint64_t seed,
+                         const std::vector<std::string>& options, bool strict) {
+    std::mt19937_64 random(seed);
     for (int round = 0; round < 40; ++round) {
         std::string input;
         while (input.size() < 50000) {
@@ -67,8 +99,21 @@ TEST(RandomInput, DescriptionCharactersFinishCleanly) {
             input += '\n';
         }
         SCOPED_TRACE(round);
-        expect_clean_finish(run_program({}, input));
+        expect_clean_finish(run_program(options, input), strict);
     }
+}
+
+const std::string description_characters =
+    "\\\\\\###^^CSILFD0123456789abfxXbB.,-+eE \t\n\0\x80\xff"s;
+
+TEST(RandomInput, DescriptionCharactersFinishCleanly) {
+    random_descriptions(description_characters, 7, {"--strict"}, true);
+    random_descriptions(description_characters, 7, {}, false);
+}
+
+TEST(RandomInput, AdditionCharactersFinishCleanly) {
+    random_descriptions(description_characters + "<>*@%$();:_ab:(crc32)(adler32)inet,,", 11, {},
+                        false);
 }
 
 struct Case {

@@ -40,6 +40,7 @@ end
 
 complete -c bytesmith $options_here -l listing -d 'Show each line beside its offset and bytes'
 complete -c bytesmith $options_here -l compare -r -F -d 'Compare the bytes with FILE instead of writing them'
+complete -c bytesmith $options_here -l strict -d 'Read the format without its additions'
 # Descriptions first, then the other files.
 complete -c bytesmith -f -k -a '(__fish_complete_suffix .bsm)'
 

@@ -32,7 +32,7 @@ for case in "$cases"/*.bsm; do
         printf '%s' "$line" >"$work/line"
         status=0
         # shellcheck disable=SC2086 # the emulator's words are separate arguments
-        ${BYTESMITH_EMULATOR:-} "$program" "$work/line" >/dev/null 2>"$work/err" || status=$?
+        ${BYTESMITH_EMULATOR:-} "$program" --strict "$work/line" >/dev/null 2>"$work/err" || status=$?
         case $classes in
         *i*) want="invalid input" ;;
         *z*) want="a translation error" ;;

@@ -97,11 +97,63 @@ const ListingCase listing_cases[] = {
     {"empty_input_lists_nothing", "", "", "", 0},
 };
 
+// With the additions: computed bytes as they are written, a line whose
+// bytes wait for a later name listed once they are known, in order, and
+// each description's names at its end.
+const ListingCase addition_cases[] = {
+    {"computed_bytes_and_names",
+     "len\t\\#> S (end - start)\n\\#start: C 1 2\ntext\tAB\n\\#end: > S crc32(start, end)\n",
+     "     1 00000000 00 04                   len\t\\#> S (end - start)\n"
+     "     2 00000002 01 02                   \\#start: C 1 2\n"
+     "     3 00000004 41 42                   text\tAB\n"
+     "     4 00000006 32 ef                   \\#end: > S crc32(start, end)\n"
+     ":      00000002 start\n"
+     ":      00000006 end\n",
+     "", 0},
+    {"a_repeat_in_rows_of_eight", "\\#C 0xff*10\n",
+     "     1 00000000 ff ff ff ff ff ff ff ff \\#C 0xff*10\n"
+     "     1 00000008 ff ff\n",
+     "", 0},
+    {"no_names_no_rows", "\\#C 1 @4 ; padded\n",
+     "     1 00000000 01 00 00 00             \\#C 1 @4 ; padded\n", "", 0},
+    // An unknown value shows as the zeros that wait for it, with the
+    // message under the line that needs it; every line read is listed.
+    {"undefined_name_under_its_line", "A\n\\#C x\nB\n",
+     "     1 00000000 41                      A\n"
+     "     2 00000001 00                      \\#C x\n"
+     "****                                        ^ column 5: Undefined name `x'\n"
+     "     3 00000002 42                      B\n",
+     messages("PROG: Undefined name `x' on line 2\nstandard input:2:5: Undefined name `x'\n"), 1},
+    {"error_of_a_waiting_checksum_under_its_line", "\\#a: I crc32(c, a)\nB\n\\#c:\n",
+     "     1 00000000 00 00 00 00             \\#a: I crc32(c, a)\n"
+     "****                                           ^ column 8: Range end before its start\n"
+     "     2 00000004 42                      B\n"
+     "     3 00000005                         \\#c:\n",
+     messages("PROG: Range end before its start on line 1\n"
+              "standard input:1:8: Range end before its start\n"),
+     1},
+};
+
 std::string listing_name(const testing::TestParamInfo<ListingCase>& info) {
     return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, Listing, testing::ValuesIn(listing_cases), listing_name);
+INSTANTIATE_TEST_SUITE_P(Additions, Listing, testing::ValuesIn(addition_cases), listing_name);
+
+TEST(Listing, NamesOfEachFileAreTheirOwn) {
+    TempFile a("\\#one: C 1\n"), b("A\n\\#two: C two\n");
+    Result run = run_program({"--listing", a.path(), b.path()}, "");
+    EXPECT_EQ(run.out, "==> " + a.path() + " <==\n" +
+                           "     1 00000000 01                      \\#one: C 1\n"
+                           ":      00000000 one\n"
+                           "==> " +
+                           b.path() + " <==\n" +
+                           "     1 00000001 41                      A\n"
+                           "     2 00000002 01                      \\#two: C two\n"
+                           ":      00000001 two\n");
+    EXPECT_EQ(run.status, 0);
+}
 
 TEST(Listing, NamesEachFileAndRunsTheOffsetsOn) {
     TempFile a("A\n\\#S 1\n"), b("\\#C -\nB\n");

@@ -141,6 +141,20 @@ std::string listing_name(const testing::TestParamInfo<ListingCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Lines, Listing, testing::ValuesIn(listing_cases), listing_name);
 INSTANTIATE_TEST_SUITE_P(Additions, Listing, testing::ValuesIn(addition_cases), listing_name);
 
+// From a pipe, what is done goes out before each wait for more: a line
+// that waits for a name keeps all its bytes for the listing, those before
+// the unknown value too.
+TEST(Listing, LineThatWaitsKeepsItsBytesWhileThePipeWaits) {
+    bytesmith_test::Running running(BYTESMITH_PROGRAM, {"--listing"});
+    running.write("\\#C 1 x 2\n");
+    running.write("A\n");
+    Result run = running.wait();
+    EXPECT_EQ(run.out, "     1 00000000 01 00 02                \\#C 1 x 2\n"
+                       "****                                          ^ column 7: Undefined name `x'\n"
+                       "     2 00000003 41                      A\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST(Listing, NamesOfEachFileAreTheirOwn) {
     TempFile a("\\#one: C 1\n"), b("A\n\\#two: C two\n");
     Result run = run_program({"--listing", a.path(), b.path()}, "");

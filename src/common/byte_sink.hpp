@@ -52,6 +52,7 @@ class ByteSink {
     // no_keep lets every byte go.
     static constexpr std::uint64_t no_keep = UINT64_MAX;
     void keep_from(std::uint64_t keep) { keep_ = keep; }
+    std::uint64_t kept_from() const { return keep_; }
 
     // The bytes at the front that may be released.
     std::size_t releasable() const {

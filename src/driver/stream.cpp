@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -193,18 +194,27 @@ bool show(Input& in, std::uint64_t number, const char* text, std::size_t length,
     return true;
 }
 
-// Writes out what the sink may release, once enough is pending; a description
-// first folds what goes and keeps what must stay.
+// Before bytes are released: the description folds what goes and keeps
+// what must stay, and the lines the watcher is yet to see keep their bytes.
+void settle(Input& in) {
+    in.description->settle();
+    if (!in.held.empty()) {
+        ByteSink& sink = in.out.sink();
+        sink.keep_from(std::min(sink.kept_from(), in.held.front().begin));
+    }
+}
+
+// Writes out what the sink may release, once enough is pending.
 int drain_if_full(Input& in) {
     if (in.description != nullptr && in.out.full()) {
-        in.description->settle();
+        settle(in);
     }
     return in.out.drain_if_full();
 }
 
 int drain(Input& in) {
     if (in.description != nullptr) {
-        in.description->settle();
+        settle(in);
     }
     return in.out.drain();
 }
@@ -393,7 +403,7 @@ StreamResult translate_stream(int fd, Output& out, const Messages& messages,
     if (description) {
         // What goes out after this is what was known; after a description
         // that ended well, whatever comes next.
-        description->settle();
+        settle(in);
         if (result.status == StreamStatus::done) {
             out.sink().keep_from(ByteSink::no_keep);
         }

@@ -268,7 +268,6 @@ void Description::fold_to(std::uint64_t offset) {
         Name& n = names_[order_[next_snap_]];
         fold_up_to(n.offset);
         n.sums = running_;
-        n.snapped = true;
     }
     fold_up_to(offset);
 }
@@ -319,7 +318,7 @@ std::vector<NamedOffset> Description::names() const {
     std::vector<NamedOffset> list;
     list.reserve(order_.size());
     for (NameId id : order_) {
-        list.push_back({names_[id].spelling, names_[id].offset});
+        list.push_back({names_[id].spelling, names_[id].offset, names_[id].line});
     }
     return list;
 }

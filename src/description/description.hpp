@@ -39,10 +39,11 @@ struct DescriptionProblem {
     std::string text;
 };
 
-// A name and the offset it marks, for the listing.
+// A name, the offset it marks and the line that defines it.
 struct NamedOffset {
     std::string_view name;
     std::uint64_t offset;
+    std::uint64_t line;
 };
 
 // An end of a checksum's range: the offset a name marks, or a known offset
@@ -151,7 +152,6 @@ class Description {
     struct Name {
         std::string spelling;
         bool defined = false;
-        bool snapped = false; // sums holds the running sums at offset
         std::uint64_t offset = 0;
         std::uint64_t line = 0;
         RunningSums sums;
@@ -199,7 +199,6 @@ class Description {
     std::uint64_t start_; // stream position of offset 0
     std::vector<Name> names_;
     std::unordered_map<std::string, NameId> ids_;
-    std::size_t defined_count_ = 0;
 
     // Held values in the order of their bytes; a counter numbers them from
     // the first ever held, so that waiting lists stay valid as the front

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -195,6 +196,114 @@ TEST(Listing, WideNumbersMoveTheSourceToTheNextTabStop) {
               "****" + std::string(44, ' ') + "   \t" + std::string(22, ' ') +
                   "^ column 27: Invalid input\n"
               "1234567 123456791 09\n");
+}
+
+// A row: head, blanks up to column (counted from 0), tail and a newline.
+std::string row(const std::string& head, std::size_t column, const std::string& tail) {
+    return head + std::string(column - head.size(), ' ') + tail + "\n";
+}
+
+std::string text_of(const bytesmith::ByteSink& sink) {
+    return {reinterpret_cast<const char*>(sink.data()), sink.size()};
+}
+
+// The rows of a line "A" and of the compared file's byte under it, "B" or
+// none where the file has ended, around the widths where the line number
+// or the offset takes more room. The source and the note stay at column
+// 40 as long as a full row of bytes ends before it, and move to the next
+// tab stop when it would not.
+struct WideRowCase {
+    const char* name;
+    std::uint64_t number;
+    std::uint64_t offset;
+    std::string theirs;
+    std::string rows;
+};
+
+void PrintTo(const WideRowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WideRows : public testing::TestWithParam<WideRowCase> {};
+
+TEST_P(WideRows, KeepTheSourceOnATabStop) {
+    const WideRowCase& c = GetParam();
+    const std::string text = "A";
+    const unsigned char byte = 'A';
+    bytesmith::TranslatedLine line{
+        c.number, text.data(), text.size(), &byte, 1, {bytesmith::NumericStatus::done, nullptr}};
+    bytesmith::ComparedBytes compared{"F", reinterpret_cast<const unsigned char*>(c.theirs.data()),
+                                      c.theirs.size()};
+    bytesmith::ByteSink sink;
+    EXPECT_TRUE(bytesmith::list_line(line, c.offset, &compared, sink));
+    EXPECT_EQ(text_of(sink), c.rows);
+}
+
+const WideRowCase wide_row_cases[] = {
+    {"line_1000000", 1000000, 0xf423f, "B",
+     row("1000000 000f423f 41", 40, "A") + "!       000f423f 42\n"},
+    {"line_1099999", 1099999, 0x10c8df, "B",
+     row("1099999 0010c8df 41", 40, "A") + "!       0010c8df 42\n"},
+    {"line_9999999", 9999999, 0x98967e, "",
+     row("9999999 0098967e 41", 40, "A") + row("!       0098967e", 40, "end of F")},
+    {"line_10000000", 10000000, 0x98967f, "B",
+     row("10000000 0098967f 41", 48, "A") + "!        0098967f 42\n"},
+    {"offset_ffffffff", 1, 0xffffffff, "B",
+     row("     1 ffffffff 41", 40, "A") + "!      ffffffff 42\n"},
+    {"offset_100000000", 1, 0x100000000, "",
+     row("     1 100000000 41", 40, "A") + row("!      100000000", 40, "end of F")},
+    {"offset_1000000000", 1, 0x1000000000, "B",
+     row("     1 1000000000 41", 48, "A") + "!      1000000000 42\n"},
+    {"line_10000000_offset_of_sixteen_digits", 10000000, 0xfedcba9876543210, "",
+     row("10000000 fedcba9876543210 41", 56, "A") +
+         row("!        fedcba9876543210", 56, "end of F")},
+};
+
+std::string wide_row_name(const testing::TestParamInfo<WideRowCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, WideRows, testing::ValuesIn(wide_row_cases), wide_row_name);
+
+// The last row when the compared file goes on past the output: its next
+// bytes, eight at most, and the note on the tab stop the offset leaves.
+TEST(WideRows, KeepTheNoteOfALongerFileOnATabStop) {
+    struct Case {
+        std::uint64_t offset;
+        std::string theirs;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {1, "BCDEFGHIJKL", "!      00000001 42 43 44 45 46 47 48 49 F is longer\n"},
+        {0x100000000, "ABC", row("!      100000000 41 42 43", 40, "F is longer")},
+        {0x1000000002, "ABC", row("!      1000000002 41 42 43", 48, "F is longer")},
+        {0xfffffffffffffff8, "ABCDEFGHI",
+         row("!      fffffffffffffff8 41 42 43 44 45 46 47 48", 48, "F is longer")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        bytesmith::ByteSink sink;
+        bytesmith::list_compared_rest(
+            c.offset,
+            {"F", reinterpret_cast<const unsigned char*>(c.theirs.data()), c.theirs.size()}, sink);
+        EXPECT_EQ(text_of(sink), c.rows);
+    }
+}
+
+// Through the whole program: the millionth line's number takes a seventh
+// column, and its source stays at column 40.
+TEST(Listing, MillionthLineTakesSevenColumns) {
+    std::string input;
+    for (int i = 0; i < 1000000; ++i) {
+        input += "A\n";
+    }
+    Result run = run_program({"--listing"}, input);
+    const std::string last =
+        row("999999 000f423e 41", 40, "A") + row("1000000 000f423f 41", 40, "A");
+    ASSERT_GE(run.out.size(), last.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
 }
 
 // --compare: the description's bytes against a file.

@@ -442,6 +442,88 @@ TEST(Compare, ListingMarksTheRowsPastTheEndOfTheFile) {
     EXPECT_EQ(run.status, 1);
 }
 
+// A difference past a line's first row is shown under that row, with its
+// offset.
+TEST(Compare, ListingMarksALaterRowAtItsOwnOffset) {
+    struct Case {
+        const char* name;
+        std::string description;
+        std::string file;
+        std::string listing; // FILE stands for the file's path
+        std::string err;
+    };
+    const Case cases[] = {
+        {"second_row", "\\#C 65 66 67 68 69 70 71 72 73 74\n", "ABCDEFGHIj",
+         "     1 00000000 41 42 43 44 45 46 47 48 \\#C 65 66 67 68 69 70 71 72 73 74\n"
+         "     1 00000008 49 4a\n"
+         "!      00000008 49 6a\n",
+         "standard input:1: offset 9 (0x9) differs: byte 10 of the line's 10 is 4a, FILE has "
+         "6a\n"},
+        {"third_row_after_another_line",
+         "xy\n\\#C 65 66 67 68 69 70 71 72 73 74 75 76 77 78 79 80 81\n", "xyABCDEFGHIJKLMNOPq",
+         "     1 00000000 78 79                   xy\n"
+         "     2 00000002 41 42 43 44 45 46 47 48 "
+         "\\#C 65 66 67 68 69 70 71 72 73 74 75 76 77 78 79 80 81\n"
+         "     2 0000000a 49 4a 4b 4c 4d 4e 4f 50\n"
+         "     2 00000012 51\n"
+         "!      00000012 71\n",
+         "standard input:2: offset 18 (0x12) differs: byte 17 of the line's 17 is 51, FILE has "
+         "71\n"},
+        {"file_ends_in_the_second_row", "xy\n\\#C 65 66 67 68 69 70 71 72 73 74\n", "xyABCDEFGHI",
+         "     1 00000000 78 79                   xy\n"
+         "     2 00000002 41 42 43 44 45 46 47 48 \\#C 65 66 67 68 69 70 71 72 73 74\n"
+         "     2 0000000a 49 4a\n"
+         "!      0000000a 49                      end of FILE\n",
+         "standard input:2: FILE ends at offset 11 (0xb), before byte 10 of the line's 10: the "
+         "description is longer\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.file);
+        Result run = run_program({"--listing", "--compare=" + file.path()}, c.description);
+        EXPECT_EQ(run.out, with_paths(c.listing, "", file.path()));
+        EXPECT_EQ(run.err, with_paths(c.err, "", file.path()));
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+// The last row shows the first eight of the bytes the file goes on with,
+// however many follow, and however they were read.
+TEST(Compare, ListingShowsARowOfTheLongerFileAtMost) {
+    struct Case {
+        const char* name;
+        std::string description;
+        std::string file;
+        std::string last_row; // FILE stands for the file's path
+        std::string err;
+    };
+    // The compared file is read 256 KiB past what a line needs: after a
+    // first line of one byte, 262 145 bytes are read, and the row at
+    // 262 143 has two of its bytes read and six still in the file.
+    const std::string long_line(262142, 'B');
+    const Case cases[] = {
+        {"eleven_bytes_more", "A\n", "ABCDEFGHIJKL",
+         "!      00000001 42 43 44 45 46 47 48 49 FILE is longer\n",
+         "standard input:1: the description ends at offset 1 (0x1): FILE is longer\n"},
+        {"a_hundred_kilobytes_more", "A\n", "ABCDEFGHIJKL" + std::string(100000, 'z'),
+         "!      00000001 42 43 44 45 46 47 48 49 FILE is longer\n",
+         "standard input:1: the description ends at offset 1 (0x1): FILE is longer\n"},
+        {"row_across_a_read", "A\n" + long_line + "\n", "A" + long_line + "CDEFGHIJKL",
+         "!      0003ffff 43 44 45 46 47 48 49 4a FILE is longer\n",
+         "standard input:2: the description ends at offset 262143 (0x3ffff): FILE is longer\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.file);
+        Result run = run_program({"--listing", "--compare=" + file.path()}, c.description);
+        std::string last_row = with_paths(c.last_row, "", file.path());
+        ASSERT_GE(run.out.size(), last_row.size());
+        EXPECT_EQ(run.out.substr(run.out.size() - last_row.size()), last_row);
+        EXPECT_EQ(run.err, with_paths(c.err, "", file.path()));
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
 TEST(Compare, ListingOfEqualBytesHasNoMarks) {
     TempFile file("AB");
     Result run = run_program({"--listing", "--compare=" + file.path()}, "AB\n");

@@ -13,6 +13,7 @@
 
 namespace {
 
+using bytesmith_test::FedPipe;
 using bytesmith_test::read_file;
 using bytesmith_test::messages;
 using bytesmith_test::Result;
@@ -521,6 +522,40 @@ TEST(Compare, ListingShowsARowOfTheLongerFileAtMost) {
         EXPECT_EQ(run.out.substr(run.out.size() - last_row.size()), last_row);
         EXPECT_EQ(run.err, with_paths(c.err, "", file.path()));
         EXPECT_EQ(run.status, 1);
+    }
+}
+
+// A pipe gives its bytes as they are written: the bytes of a line, or the
+// one that makes the file longer, may come a read later, and the run waits
+// for them. 200 000 bytes are more than a pipe holds, so they take several
+// reads however the pieces are timed.
+TEST(Compare, FileThatIsAPipeIsReadAsItsBytesCome) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::string description;
+        std::string err; // FILE stands for the pipe's name
+        int status;
+    };
+    const Case cases[] = {
+        {"line_in_two_pieces", {"A", "B"}, "AB\n", "", 0},
+        {"more_than_a_pipe_holds",
+         {std::string(200000, 'A')},
+         std::string(200000, 'A') + "\n",
+         "",
+         0},
+        {"longer_by_a_later_piece",
+         {"A", "B"},
+         "A\n",
+         "standard input:1: the description ends at offset 1 (0x1): FILE is longer\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FedPipe pipe(c.pieces);
+        Result run = run_program({"--compare=" + pipe.path()}, c.description);
+        EXPECT_EQ(run.err, with_paths(c.err, "", pipe.path()));
+        EXPECT_EQ(run.status, c.status);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace {
 
+using bytesmith_test::FedPipe;
 using bytesmith_test::read_file;
 using bytesmith_test::messages;
 using bytesmith_test::Result;
@@ -263,6 +265,114 @@ TEST(Listing, WideNumbersMoveTheSourceToTheNextTabStop) {
               "1234567 123456791 09\n");
 }
 
+// A row: head, blanks up to column (counted from 0), tail and a newline.
+std::string row(const std::string& head, std::size_t column, const std::string& tail) {
+    return head + std::string(column - head.size(), ' ') + tail + "\n";
+}
+
+std::string text_of(const bytesmith::ByteSink& sink) {
+    return {reinterpret_cast<const char*>(sink.data()), sink.size()};
+}
+
+// The rows of a line "A" and of the compared file's byte under it, "B" or
+// none where the file has ended, around the widths where the line number
+// or the offset takes more room. The source and the note stay at column
+// 40 as long as a full row of bytes ends before it, and move to the next
+// tab stop when it would not.
+struct WideRowCase {
+    const char* name;
+    std::uint64_t number;
+    std::uint64_t offset;
+    std::string theirs;
+    std::string rows;
+};
+
+void PrintTo(const WideRowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WideRows : public testing::TestWithParam<WideRowCase> {};
+
+TEST_P(WideRows, KeepTheSourceOnATabStop) {
+    const WideRowCase& c = GetParam();
+    const std::string text = "A";
+    const unsigned char byte = 'A';
+    bytesmith::TranslatedLine line{
+        c.number, text.data(), text.size(), &byte, 1, {bytesmith::NumericStatus::done, nullptr}};
+    bytesmith::ComparedBytes compared{"F", reinterpret_cast<const unsigned char*>(c.theirs.data()),
+                                      c.theirs.size()};
+    bytesmith::ByteSink sink;
+    EXPECT_TRUE(bytesmith::list_line(line, c.offset, &compared, sink));
+    EXPECT_EQ(text_of(sink), c.rows);
+}
+
+const WideRowCase wide_row_cases[] = {
+    {"line_1000000", 1000000, 0xf423f, "B",
+     row("1000000 000f423f 41", 40, "A") + "!       000f423f 42\n"},
+    {"line_1099999", 1099999, 0x10c8df, "B",
+     row("1099999 0010c8df 41", 40, "A") + "!       0010c8df 42\n"},
+    {"line_9999999", 9999999, 0x98967e, "",
+     row("9999999 0098967e 41", 40, "A") + row("!       0098967e", 40, "end of F")},
+    {"line_10000000", 10000000, 0x98967f, "B",
+     row("10000000 0098967f 41", 48, "A") + "!        0098967f 42\n"},
+    {"offset_ffffffff", 1, 0xffffffff, "B",
+     row("     1 ffffffff 41", 40, "A") + "!      ffffffff 42\n"},
+    {"offset_100000000", 1, 0x100000000, "",
+     row("     1 100000000 41", 40, "A") + row("!      100000000", 40, "end of F")},
+    {"offset_1000000000", 1, 0x1000000000, "B",
+     row("     1 1000000000 41", 48, "A") + "!      1000000000 42\n"},
+    {"line_10000000_offset_of_sixteen_digits", 10000000, 0xfedcba9876543210, "",
+     row("10000000 fedcba9876543210 41", 56, "A") +
+         row("!        fedcba9876543210", 56, "end of F")},
+};
+
+std::string wide_row_name(const testing::TestParamInfo<WideRowCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, WideRows, testing::ValuesIn(wide_row_cases), wide_row_name);
+
+// The last row when the compared file goes on past the output: its next
+// bytes, eight at most, and the note on the tab stop the offset leaves.
+TEST(WideRows, KeepTheNoteOfALongerFileOnATabStop) {
+    struct Case {
+        std::uint64_t offset;
+        std::string theirs;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {1, "BCDEFGHIJKL", "!      00000001 42 43 44 45 46 47 48 49 F is longer\n"},
+        {0x100000000, "ABC", row("!      100000000 41 42 43", 40, "F is longer")},
+        {0x1000000002, "ABC", row("!      1000000002 41 42 43", 48, "F is longer")},
+        {0xfffffffffffffff8, "ABCDEFGHI",
+         row("!      fffffffffffffff8 41 42 43 44 45 46 47 48", 48, "F is longer")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        bytesmith::ByteSink sink;
+        bytesmith::list_compared_rest(
+            c.offset,
+            {"F", reinterpret_cast<const unsigned char*>(c.theirs.data()), c.theirs.size()}, sink);
+        EXPECT_EQ(text_of(sink), c.rows);
+    }
+}
+
+// Through the whole program: the millionth line's number takes a seventh
+// column, and its source stays at column 40.
+TEST(Listing, MillionthLineTakesSevenColumns) {
+    std::string input;
+    for (int i = 0; i < 1000000; ++i) {
+        input += "A\n";
+    }
+    Result run = run_program({"--listing"}, input);
+    const std::string last =
+        row("999999 000f423e 41", 40, "A") + row("1000000 000f423f 41", 40, "A");
+    ASSERT_GE(run.out.size(), last.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - last.size()), last);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
 // --compare: the description's bytes against a file.
 struct CompareCase {
     const char* name;
@@ -399,6 +509,122 @@ TEST(Compare, ListingMarksTheRowsPastTheEndOfTheFile) {
                            "!      00000005                         end of " +
                            file.path() + "\n");
     EXPECT_EQ(run.status, 1);
+}
+
+// A difference past a line's first row is shown under that row, with its
+// offset.
+TEST(Compare, ListingMarksALaterRowAtItsOwnOffset) {
+    struct Case {
+        const char* name;
+        std::string description;
+        std::string file;
+        std::string listing; // FILE stands for the file's path
+        std::string err;
+    };
+    const Case cases[] = {
+        {"second_row", "\\#C 65 66 67 68 69 70 71 72 73 74\n", "ABCDEFGHIj",
+         "     1 00000000 41 42 43 44 45 46 47 48 \\#C 65 66 67 68 69 70 71 72 73 74\n"
+         "     1 00000008 49 4a\n"
+         "!      00000008 49 6a\n",
+         "standard input:1: offset 9 (0x9) differs: byte 10 of the line's 10 is 4a, FILE has "
+         "6a\n"},
+        {"third_row_after_another_line",
+         "xy\n\\#C 65 66 67 68 69 70 71 72 73 74 75 76 77 78 79 80 81\n", "xyABCDEFGHIJKLMNOPq",
+         "     1 00000000 78 79                   xy\n"
+         "     2 00000002 41 42 43 44 45 46 47 48 "
+         "\\#C 65 66 67 68 69 70 71 72 73 74 75 76 77 78 79 80 81\n"
+         "     2 0000000a 49 4a 4b 4c 4d 4e 4f 50\n"
+         "     2 00000012 51\n"
+         "!      00000012 71\n",
+         "standard input:2: offset 18 (0x12) differs: byte 17 of the line's 17 is 51, FILE has "
+         "71\n"},
+        {"file_ends_in_the_second_row", "xy\n\\#C 65 66 67 68 69 70 71 72 73 74\n", "xyABCDEFGHI",
+         "     1 00000000 78 79                   xy\n"
+         "     2 00000002 41 42 43 44 45 46 47 48 \\#C 65 66 67 68 69 70 71 72 73 74\n"
+         "     2 0000000a 49 4a\n"
+         "!      0000000a 49                      end of FILE\n",
+         "standard input:2: FILE ends at offset 11 (0xb), before byte 10 of the line's 10: the "
+         "description is longer\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.file);
+        Result run = run_program({"--listing", "--compare=" + file.path()}, c.description);
+        EXPECT_EQ(run.out, with_paths(c.listing, "", file.path()));
+        EXPECT_EQ(run.err, with_paths(c.err, "", file.path()));
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+// The last row shows the first eight of the bytes the file goes on with,
+// however many follow, and however they were read.
+TEST(Compare, ListingShowsARowOfTheLongerFileAtMost) {
+    struct Case {
+        const char* name;
+        std::string description;
+        std::string file;
+        std::string last_row; // FILE stands for the file's path
+        std::string err;
+    };
+    // The compared file is read 256 KiB past what a line needs: after a
+    // first line of one byte, 262 145 bytes are read, and the row at
+    // 262 143 has two of its bytes read and six still in the file.
+    const std::string long_line(262142, 'B');
+    const Case cases[] = {
+        {"eleven_bytes_more", "A\n", "ABCDEFGHIJKL",
+         "!      00000001 42 43 44 45 46 47 48 49 FILE is longer\n",
+         "standard input:1: the description ends at offset 1 (0x1): FILE is longer\n"},
+        {"a_hundred_kilobytes_more", "A\n", "ABCDEFGHIJKL" + std::string(100000, 'z'),
+         "!      00000001 42 43 44 45 46 47 48 49 FILE is longer\n",
+         "standard input:1: the description ends at offset 1 (0x1): FILE is longer\n"},
+        {"row_across_a_read", "A\n" + long_line + "\n", "A" + long_line + "CDEFGHIJKL",
+         "!      0003ffff 43 44 45 46 47 48 49 4a FILE is longer\n",
+         "standard input:2: the description ends at offset 262143 (0x3ffff): FILE is longer\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(c.file);
+        Result run = run_program({"--listing", "--compare=" + file.path()}, c.description);
+        std::string last_row = with_paths(c.last_row, "", file.path());
+        ASSERT_GE(run.out.size(), last_row.size());
+        EXPECT_EQ(run.out.substr(run.out.size() - last_row.size()), last_row);
+        EXPECT_EQ(run.err, with_paths(c.err, "", file.path()));
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+// A pipe gives its bytes as they are written: the bytes of a line, or the
+// one that makes the file longer, may come a read later, and the run waits
+// for them. 200 000 bytes are more than a pipe holds, so they take several
+// reads however the pieces are timed.
+TEST(Compare, FileThatIsAPipeIsReadAsItsBytesCome) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::string description;
+        std::string err; // FILE stands for the pipe's name
+        int status;
+    };
+    const Case cases[] = {
+        {"line_in_two_pieces", {"A", "B"}, "AB\n", "", 0},
+        {"more_than_a_pipe_holds",
+         {std::string(200000, 'A')},
+         std::string(200000, 'A') + "\n",
+         "",
+         0},
+        {"longer_by_a_later_piece",
+         {"A", "B"},
+         "A\n",
+         "standard input:1: the description ends at offset 1 (0x1): FILE is longer\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FedPipe pipe(c.pieces);
+        Result run = run_program({"--compare=" + pipe.path()}, c.description);
+        EXPECT_EQ(run.err, with_paths(c.err, "", pipe.path()));
+        EXPECT_EQ(run.status, c.status);
+    }
 }
 
 TEST(Compare, ListingOfEqualBytesHasNoMarks) {

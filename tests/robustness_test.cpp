@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,12 +173,75 @@ const Case end_cases[] = {
     {"numeric_exponent_marker", "\\#D 1e", "00 00 00 00 00 00 f0 3f", 1},
 };
 
+// Count items from first on, each written with format, one blank apart.
+std::string table(const char* format, int first, int count) {
+    std::string items;
+    char item[16];
+    for (int k = 0; k < count; ++k) {
+        std::snprintf(item, sizeof item, format, first + k);
+        items += (k == 0 ? "" : " ") + std::string(item);
+    }
+    return items;
+}
+
+// A numeric line of the items after marker, with a zero byte in place of
+// the item character at zero_at.
+std::string table_with_zero(const std::string& marker, const std::string& items,
+                            std::size_t zero_at) {
+    std::string line = marker + items;
+    line[marker.size() + zero_at] = '\0';
+    return line + "\n";
+}
+
+std::string decimal_table(std::size_t zero_at) {
+    return table_with_zero("\\#C ", table("%d", 100, 100), zero_at);
+}
+
+std::string escape_table(std::size_t zero_at) {
+    return table_with_zero("\\#", table("\\x%02x", 0x40, 60), zero_at);
+}
+
+// The hexadecimal of count bytes counting up from first, then of more.
+std::string counting(int first, int count, const std::string& more = "") {
+    std::string bytes;
+    for (int k = 0; k < count; ++k) {
+        bytes += static_cast<char>(first + k);
+    }
+    return hex(bytes + more);
+}
+
+// Tables are read 64 characters at a time from their first item on, and
+// what follows a zero byte is still in memory behind it: a zero byte ends a
+// table wherever it falls in or after a window. The tables count up from
+// 100 in decimal (four characters an item), from \x40 in escapes (five),
+// and from 0x40 in hexadecimal (five) and in eight-digit words (eleven).
+const Case zero_in_table_cases[] = {
+    {"escapes", "\\#\\x41 \0\\x42\n"s, "41", 0},
+    {"numbers", "\\#C 1 2\0 3\n"s, "01 02", 0},
+    {"decimal_last_digit_in_the_window", decimal_table(62), counting(100, 15, "\x0b"), 0},
+    {"decimal_last_blank_in_the_window", decimal_table(63), counting(100, 16), 0},
+    {"decimal_first_after_the_window", decimal_table(64), counting(100, 16), 0},
+    {"decimal_inside_a_number_across_windows", decimal_table(125), counting(100, 31, "\x01"), 0},
+    {"decimal_blank_after_a_number_across_windows", decimal_table(127), counting(100, 32), 0},
+    {"decimal_far_into_the_table", decimal_table(363), counting(100, 91), 0},
+    {"escape_last_blank_read", escape_table(59), counting(0x40, 12), 0},
+    {"escape_first_of_the_next_window", escape_table(60), counting(0x40, 12), 0},
+    {"escape_last_digit_in_the_window", escape_table(63), counting(0x40, 12, "\x04"), 0},
+    {"escape_blank_after_the_window", escape_table(64), counting(0x40, 13), 0},
+    {"escape_far_into_the_table", escape_table(254), counting(0x40, 51), 0},
+    {"hex_blank_after_the_window", table_with_zero("\\#C ", table("0x%02x", 0x40, 40), 64),
+     counting(0x40, 13), 0},
+    {"hex_words_blank_after_the_window", table_with_zero("\\#C ", table("0x%08x", 0x40, 40), 65),
+     counting(0x40, 6), 0},
+};
+
 std::string case_name(const testing::TestParamInfo<Case>& info) {
     return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, BadInput, testing::ValuesIn(byte_cases), case_name);
 INSTANTIATE_TEST_SUITE_P(EndOfInput, BadInput, testing::ValuesIn(end_cases), case_name);
+INSTANTIATE_TEST_SUITE_P(ZeroInTable, BadInput, testing::ValuesIn(zero_in_table_cases), case_name);
 
 TEST(EndOfInput, EscapeDoesNotReachIntoTheNextFile) {
     TempFile first("A\\x4");

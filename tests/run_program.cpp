@@ -1,6 +1,7 @@
 #include "run_program.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -200,6 +201,44 @@ Result Running::wait() {
     run.out = read_file(out_.path());
     run.err = read_file(err_.path());
     return run;
+}
+
+FedPipe::FedPipe(std::vector<std::string> pieces) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    fcntl(pipe_ends[1], F_SETFD, FD_CLOEXEC);
+    read_end_ = pipe_ends[0];
+    path_ = "/dev/fd/" + std::to_string(read_end_);
+    feeder_ = std::thread([pieces = std::move(pieces), fd = pipe_ends[1]] {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            const std::string& piece = pieces[i];
+            for (std::size_t done = 0; done < piece.size();) {
+                ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (n <= 0) {
+                    break;
+                }
+                done += static_cast<std::size_t>(n);
+            }
+        }
+        close(fd);
+    });
+}
+
+FedPipe::~FedPipe() {
+    char discard[4096];
+    for (ssize_t n = 1; n > 0 || (n < 0 && errno == EINTR);) {
+        n = read(read_end_, discard, sizeof discard);
+    }
+    feeder_.join();
+    close(read_end_);
 }
 
 std::string hex(const std::string& bytes) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bytesmith_test {
@@ -62,6 +63,25 @@ class Running {
     int input_ = -1; // the pipe's writing end
     TempFile out_{""};
     TempFile err_{""};
+};
+
+// A pipe that a thread feeds piece by piece, pausing between pieces, so
+// that its reader finds each piece on its own. A program opens it by its
+// name, /dev/fd/N, as a shell's <(...) gives it; it inherits the reading
+// end, never the writing one.
+class FedPipe {
+  public:
+    explicit FedPipe(std::vector<std::string> pieces);
+    FedPipe(const FedPipe&) = delete;
+    FedPipe& operator=(const FedPipe&) = delete;
+    // Reads what no program took, so that the thread finishes.
+    ~FedPipe();
+    const std::string& path() const { return path_; }
+
+  private:
+    int read_end_ = -1;
+    std::string path_;
+    std::thread feeder_;
 };
 
 std::string read_file(const std::string& path);

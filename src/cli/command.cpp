@@ -49,7 +49,7 @@ std::string version_text(const Program& about) {
 } // namespace
 
 std::optional<int> Command::start(int argc, char** argv) {
-    options_ = parse_options(argc, argv, about_.options);
+    options_ = parse_options(argc, argv, about_.options, option_order_from_environment());
     if (!options_.error.empty()) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program_,
                      options_.error.c_str(), program_);
@@ -68,13 +68,11 @@ std::optional<int> Command::start(int argc, char** argv) {
             return 1;
         }
     }
-    operands_ = {argv + options_.first_operand,
-                 static_cast<std::size_t>(argc - options_.first_operand)};
     return std::nullopt;
 }
 
 int Command::run(const InputProcess& process, const RunFinish& finish) {
-    int status = process_operands(operands_, program_, output_, process, finish);
+    int status = process_operands(options_.operands, program_, output_, process, finish);
     if (status != 0) {
         return status; // an output file not put in place is removed with the output
     }

@@ -48,7 +48,6 @@ class Command {
     const Program& about_;
     Options options_;
     Output output_;
-    std::span<char* const> operands_;
 };
 
 } // namespace bytesmith

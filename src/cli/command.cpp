@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/messages.hpp"
 
@@ -46,6 +48,29 @@ std::string version_text(const Program& about) {
            "MIT licence: free to use, change and share; there is NO WARRANTY.\n";
 }
 
+// The input that is the same regular file as output, which replacing output
+// would lose: an operand, or standard input when there is none; null when
+// there is none. An output that is no regular file, such as /dev/null, is
+// written directly and loses nothing; an input that cannot be looked at is
+// reported when it is opened.
+const char* input_that_is(const char* output, std::span<char* const> operands) {
+    struct stat out {};
+    if (stat(output, &out) != 0 || !S_ISREG(out.st_mode)) {
+        return nullptr;
+    }
+    struct stat in {};
+    auto is_output = [&] { return in.st_dev == out.st_dev && in.st_ino == out.st_ino; };
+    if (operands.empty()) {
+        return fstat(STDIN_FILENO, &in) == 0 && is_output() ? "standard input" : nullptr;
+    }
+    for (const char* operand : operands) {
+        if (stat(operand, &in) == 0 && is_output()) {
+            return operand;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::optional<int> Command::start(int argc, char** argv) {
@@ -62,6 +87,11 @@ std::optional<int> Command::start(int argc, char** argv) {
         return print(version_text(about_));
     }
     if (options_.output != nullptr) {
+        if (const char* input = input_that_is(options_.output, options_.operands)) {
+            std::fprintf(stderr, "%s: the output %s is the input %s\n", program_, options_.output,
+                         input);
+            return 1;
+        }
         FileFailure failure = output_.open(options_.output);
         if (failure.step != FileStep::none) {
             report_failure(program_, "create", output_.name(), failure.error);

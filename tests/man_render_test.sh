@@ -15,16 +15,13 @@ if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed" >&2
     exit 77
 fi
-if [ "$tool" = mandoc ] && ! command -v col >/dev/null 2>&1; then
-    echo "skipped: col is not installed" >&2
-    exit 77
-fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Plain text, each paragraph on one line, blanks squeezed.
+# Plain text, each paragraph on one line, blanks squeezed; mandoc's bold
+# and italics are characters struck over with a backspace.
 case $tool in
 groff) groff -man -Tutf8 -rLL=1000n -P-cbou "$page" ;;
-mandoc) mandoc -Tutf8 -Owidth=1000 "$page" | col -bx ;;
+mandoc) mandoc -Tutf8 -Owidth=1000 "$page" | perl -CSD -pe 's/.\x08//g' ;;
 *) echo "no such renderer: $tool" >&2; exit 1 ;;
 esac | tr -s ' ' >"$work/rendered"
 

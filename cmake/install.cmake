@@ -38,16 +38,27 @@ install(FILES ${PROJECT_BINARY_DIR}/doc/copyright ${PROJECT_BINARY_DIR}/doc/chan
 
 # The editor support and the shell completions, where Debian's editors and
 # shells look for them under the prefix /usr: the system-wide runtime
-# folders of Vim and Neovim, Emacs' site-lisp (a user still asks for the
-# mode with (require 'bytesmith-mode)), and each shell's folder for the
-# completions of packages. bash-completion loads a file by the name of the
-# command it completes: the one file goes in under both names.
+# folders of Vim and Neovim, a folder of its own in Emacs' site-lisp, and
+# each shell's folder for the completions of packages. bash-completion
+# loads a file by the name of the command it completes: the one file goes
+# in under both names.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vim/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vim/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/nvim/site)
 install(FILES ${PROJECT_SOURCE_DIR}/editors/emacs/bytesmith-mode.el
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/emacs/site-lisp)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/emacs/site-lisp/bytesmith-mode)
+# The package's Emacs loads the site-start file as it starts, so that .bsm
+# files open in the mode with no line in the init file. It goes to /etc
+# whatever the prefix, so only into the package: cmake --install leaves
+# the component out, and CPack installs it beside all the rest. A file in
+# /etc is the administrator's to change, a conffile.
+install(FILES ${PROJECT_SOURCE_DIR}/editors/emacs/50bytesmith-mode.el
+        DESTINATION /etc/emacs/site-start.d COMPONENT debian EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/;${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
+file(WRITE ${PROJECT_BINARY_DIR}/debian/conffiles "/etc/emacs/site-start.d/50bytesmith-mode.el\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/conffiles)
 foreach(program bytesmith bytesmith-dump)
   install(FILES ${PROJECT_SOURCE_DIR}/completions/bash/bytesmith
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -11,6 +13,7 @@
 
 namespace {
 
+using bytesmith_test::read_file;
 using bytesmith_test::Result;
 using bytesmith_test::run_any;
 using bytesmith_test::TempFile;
@@ -106,17 +109,58 @@ TEST_P(Command, UsageErrorsReadAndWriteNothing) {
     }
 }
 
-TEST_P(Command, OptionsEndAtDoubleHyphenOrTheFirstOperand) {
+// An environment variable set for as long as the object lives; the
+// programs started meanwhile inherit it.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        old_ = had_ ? old : "";
+        setenv(name, value, 1);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    ~ScopedVariable() {
+        if (had_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    bool had_;
+    std::string old_;
+};
+
+TEST_P(Command, OptionsMayFollowOperandsUntilDoubleHyphen) {
     const Program& p = GetParam();
     const std::string prog = p.path;
+    TempFile input("A\n");
+    const std::string out = input.path() + ".out";
+    Result after_operand = run_any(p.path, {input.path(), "-o", out}, "");
+    EXPECT_EQ(after_operand.err, "");
+    EXPECT_EQ(after_operand.out, "") << "the output goes to the file";
+    EXPECT_EQ(after_operand.status, 0);
+    EXPECT_NE(read_file(out), "");
+    std::remove(out.c_str());
+
     Result after_dashes = run_any(p.path, {"--", "-x"}, "");
     EXPECT_EQ(after_dashes.err, prog + ": failed to open -x: No such file or directory\n");
     EXPECT_EQ(after_dashes.status, 1);
+}
 
+TEST_P(Command, PosixlyCorrectEndsTheOptionsAtTheFirstOperand) {
+    const Program& p = GetParam();
+    const std::string prog = p.path;
+    ScopedVariable posix("POSIXLY_CORRECT", "1");
     TempFile a("");
-    Result after_operand = run_any(p.path, {a.path(), "--help"}, "");
-    EXPECT_EQ(after_operand.err, prog + ": failed to open --help: No such file or directory\n");
-    EXPECT_EQ(after_operand.status, 1);
+    Result run = run_any(p.path, {a.path(), "--help"}, "");
+    EXPECT_EQ(run.err, prog + ": failed to open --help: No such file or directory\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.status, 1);
 }
 
 std::string program_name(const testing::TestParamInfo<Program>& info) {

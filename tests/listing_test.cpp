@@ -449,18 +449,24 @@ TEST(Compare, OffsetsRunOnAcrossOperands) {
     EXPECT_EQ(run.status, 1);
 }
 
+// The messages tell the file compared with from a description.
 TEST(Compare, FileThatCannotBeOpenedFailsBeforeAnyInput) {
     Result run = run_program({"--compare=/nonexistent/file"}, "\\#?\n");
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              messages("PROG: failed to open /nonexistent/file: No such file or directory\n"));
+    EXPECT_EQ(run.err, messages("PROG: failed to open /nonexistent/file, the file to compare "
+                                "with: No such file or directory\n"));
     EXPECT_EQ(run.status, 1);
 }
 
 TEST(Compare, FileThatCannotBeReadFails) {
-    Result run = run_program({"--compare=/"}, "A\n");
-    EXPECT_EQ(run.err, messages("PROG: failed to read /: Is a directory\n"));
-    EXPECT_EQ(run.status, 1);
+    // Read for the first line, or at the end when there is none.
+    for (const char* input : {"A\n", ""}) {
+        SCOPED_TRACE(input);
+        Result run = run_program({"--compare=/"}, input);
+        EXPECT_EQ(run.err,
+                  messages("PROG: failed to read /, the file to compare with: Is a directory\n"));
+        EXPECT_EQ(run.status, 1);
+    }
 }
 
 bool exists(const std::string& path) {

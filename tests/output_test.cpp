@@ -23,8 +23,10 @@
 
 namespace {
 
-using bytesmith_test::read_file;
 using bytesmith_test::messages;
+using bytesmith_test::read_file;
+using bytesmith_test::Redirect;
+using bytesmith_test::replaced;
 using bytesmith_test::Result;
 using bytesmith_test::run_any;
 using bytesmith_test::run_program;
@@ -198,17 +200,93 @@ TEST(OutputFile, NameOfTheLongestLengthWorks) {
     }
 }
 
-TEST(OutputFile, FileMayAlsoBeAnInput) {
-    Folder folder;
-    folder.write("f", "A\\x42\n");
-    Result run = run_program({"-o", folder / "f", folder / "f", folder / "f"}, "");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(read_file(folder / "f"), "ABAB") << "both operands read the old content";
+// An output file that is also an input, under any name, is refused before
+// anything is read or written: replacing it would lose that input. In the
+// arguments, F stands for the test's folder.
+struct SameFileCase {
+    const char* name;
+    std::string program;
+    std::vector<std::string> args;
+    std::string message;   // PROG and F replaced as in the arguments
+    bool from_stdin = false; // standard input is F/f
+};
 
-    folder.write("d", "xy");
-    Result dumped = run_any(BYTESMITH_DUMP_PROGRAM, {"-o", folder / "d", folder / "d"}, "");
-    EXPECT_EQ(dumped.status, 0);
-    EXPECT_EQ(read_file(folder / "d"), "00000000\txy\n");
+void PrintTo(const SameFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OutputThatIsAnInput : public testing::TestWithParam<SameFileCase> {};
+
+ino_t inode_of(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+}
+
+TEST_P(OutputThatIsAnInput, IsRefusedAndLeftAsItWas) {
+    const SameFileCase& c = GetParam();
+    Folder folder;
+    const std::string f = folder / "f";
+    folder.write("f", "A\\x42\n");
+    folder.write("other", "C\n");
+    ASSERT_EQ(symlink("f", (folder / "link").c_str()), 0);
+    ASSERT_EQ(link(f.c_str(), (folder / "hard").c_str()), 0);
+    const ino_t inode = inode_of(f);
+    const std::set<std::string> names = folder.names();
+    const std::string in_folder = folder / "";
+    auto placed = [&](const std::string& text) { return replaced(text, "F/", in_folder); };
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) {
+        args.push_back(placed(arg));
+    }
+    Redirect redirect;
+    if (c.from_stdin) {
+        redirect.stdin_path = f;
+    }
+    Result run = run_any(c.program, args, "", redirect);
+    EXPECT_EQ(run.err, messages(placed(c.message), c.program));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(read_file(f), "A\\x42\n");
+    EXPECT_EQ(inode_of(f), inode) << "the file is not replaced";
+    EXPECT_EQ(folder.names(), names) << "no temporary file is made";
+}
+
+const SameFileCase same_file_cases[] = {
+    {"same_name", BYTESMITH_PROGRAM, {"-o", "F/f", "F/f"}, "PROG: the output F/f is the input F/f\n"},
+    {"another_path", BYTESMITH_PROGRAM, {"-o", "F/f", "F/./f"},
+     "PROG: the output F/f is the input F/./f\n"},
+    {"symbolic_link_as_input", BYTESMITH_PROGRAM, {"-o", "F/f", "F/link"},
+     "PROG: the output F/f is the input F/link\n"},
+    {"symbolic_link_as_output", BYTESMITH_PROGRAM, {"-o", "F/link", "F/f"},
+     "PROG: the output F/link is the input F/f\n"},
+    {"hard_link", BYTESMITH_PROGRAM, {"-o", "F/f", "F/hard"},
+     "PROG: the output F/f is the input F/hard\n"},
+    {"after_another_input", BYTESMITH_PROGRAM, {"-o", "F/f", "F/other", "F/f"},
+     "PROG: the output F/f is the input F/f\n"},
+    {"option_after_the_input", BYTESMITH_PROGRAM, {"F/f", "-o", "F/f"},
+     "PROG: the output F/f is the input F/f\n"},
+    {"standard_input", BYTESMITH_PROGRAM, {"-o", "F/f"},
+     "PROG: the output F/f is the input standard input\n", true},
+    {"dump", BYTESMITH_DUMP_PROGRAM, {"-o", "F/f", "F/hard"},
+     "PROG: the output F/f is the input F/hard\n"},
+    {"dump_standard_input", BYTESMITH_DUMP_PROGRAM, {"-lo", "F/link"},
+     "PROG: the output F/link is the input standard input\n", true},
+};
+
+std::string same_file_name(const testing::TestParamInfo<SameFileCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, OutputThatIsAnInput, testing::ValuesIn(same_file_cases),
+                         same_file_name);
+
+TEST(OutputThatIsAnInput, NoRegularFileIsRefused) {
+    for (const char* program : {BYTESMITH_PROGRAM, BYTESMITH_DUMP_PROGRAM}) {
+        Result run = run_any(program, {"-o", "/dev/null", "/dev/null"}, "");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
 }
 
 TEST(OutputFile, ModeIsTheOneARedirectionGives) {

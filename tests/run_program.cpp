@@ -122,7 +122,8 @@ Result run_any(const std::string& program, const std::vector<std::string>& opera
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.path().c_str(), O_RDONLY, 0);
+    const std::string& in_path = redirect.stdin_path.empty() ? in.path() : redirect.stdin_path;
+    posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
     if (redirect.close_stdout) {
         posix_spawn_file_actions_addclose(&actions, 1);
     } else {

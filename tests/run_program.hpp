@@ -18,6 +18,7 @@ struct Result {
 struct Redirect {
     std::string stdout_path;   // standard output goes here instead of into Result::out
     bool close_stdout = false; // the program starts with standard output closed
+    std::string stdin_path{};  // standard input comes from here instead of from the input
 };
 
 // Runs the program with the operands and input on standard input.

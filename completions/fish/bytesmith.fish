@@ -1,9 +1,10 @@
 # fish completion for bytesmith and bytesmith-dump; bytesmith-dump.fish
 # loads this file.
 
-# True once the operands have begun: options come before them, and "--" or
-# the first operand (a lone "-" too) ends them.
-function __bytesmith_operands_begun
+# True once the options have ended: they may come before, among and after
+# the operands, until "--"; with POSIXLY_CORRECT set, the first operand (a
+# lone "-" too) ends them as well.
+function __bytesmith_options_ended
     set -l tokens (commandline -opc)
     set -l skip_next 0
     for token in $tokens[2..-1]
@@ -18,19 +19,19 @@ function __bytesmith_operands_begun
                 set skip_next 1
             case '--*'
             case -
-                return 0
+                set -q POSIXLY_CORRECT; and return 0
             case '-*'
                 # A group of short options whose first -o ends it takes the
                 # next word (-lo FILE).
                 string match -qr -- '^-[^o]*o$' $token; and set skip_next 1
             case '*'
-                return 0
+                set -q POSIXLY_CORRECT; and return 0
         end
     end
     return 1
 end
 
-set -l options_here -n 'not __bytesmith_operands_begun'
+set -l options_here -n 'not __bytesmith_options_ended'
 
 for program in bytesmith bytesmith-dump
     complete -c $program $options_here -s o -l output -r -F -d 'Write to FILE, replaced only if all goes well'

@@ -16,8 +16,8 @@
 ;;
 ;; Whitespace is data in a description: the last TAB of a line ends its
 ;; label and blanks at the end of a line are bytes.  So the TAB key inserts
-;; a TAB, nothing is indented with spaces, trailing whitespace is shown,
-;; and saving neither trims it nor adds a final newline.
+;; a TAB, nothing is indented, trailing whitespace is shown, and saving
+;; neither trims it nor adds a final newline.
 
 ;;; Code:
 
@@ -165,13 +165,17 @@ The buffer gets its own copy of the global hook, less those."
   "Major mode for bytesmith descriptions, the text that bytesmith turns into bytes.
 Everything up to the last TAB of a line is a label; the rest is a text
 line, or a numeric line when it starts with \\#.  See the manual page
-bytesmith(5).  TAB inserts a TAB; trailing whitespace, which is data, is
-shown and kept on saving.
+bytesmith(5).  TAB inserts a TAB, RET starts a line without indenting it,
+and trailing whitespace, which is data, is shown and kept on saving.
 
 \\{bytesmith-mode-map}"
   (setq-local font-lock-defaults '(bytesmith-font-lock-keywords t))
   (setq-local indent-tabs-mode t)
   (setq-local electric-indent-inhibit t)
+  ;; RET and C-j start a line with nothing in it: blanks carried over from
+  ;; the line above would be bytes, and a TAB would make a label.
+  (electric-indent-local-mode -1)
+  (setq-local indent-line-function #'ignore)
   (setq-local show-trailing-whitespace t)
   (setq-local require-final-newline nil)
   (bytesmith--keep-trailing-whitespace))

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/messages.hpp"
 
@@ -46,10 +48,33 @@ std::string version_text(const Program& about) {
            "MIT licence: free to use, change and share; there is NO WARRANTY.\n";
 }
 
+// The input that is the same regular file as output, which replacing output
+// would lose: an operand, or standard input when there is none; null when
+// there is none. An output that is no regular file, such as /dev/null, is
+// written directly and loses nothing; an input that cannot be looked at is
+// reported when it is opened.
+const char* input_that_is(const char* output, std::span<char* const> operands) {
+    struct stat out {};
+    if (stat(output, &out) != 0 || !S_ISREG(out.st_mode)) {
+        return nullptr;
+    }
+    struct stat in {};
+    auto is_output = [&] { return in.st_dev == out.st_dev && in.st_ino == out.st_ino; };
+    if (operands.empty()) {
+        return fstat(STDIN_FILENO, &in) == 0 && is_output() ? "standard input" : nullptr;
+    }
+    for (const char* operand : operands) {
+        if (stat(operand, &in) == 0 && is_output()) {
+            return operand;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::optional<int> Command::start(int argc, char** argv) {
-    options_ = parse_options(argc, argv, about_.options);
+    options_ = parse_options(argc, argv, about_.options, option_order_from_environment());
     if (!options_.error.empty()) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program_,
                      options_.error.c_str(), program_);
@@ -62,19 +87,22 @@ std::optional<int> Command::start(int argc, char** argv) {
         return print(version_text(about_));
     }
     if (options_.output != nullptr) {
+        if (const char* input = input_that_is(options_.output, options_.operands)) {
+            std::fprintf(stderr, "%s: the output %s is the input %s\n", program_, options_.output,
+                         input);
+            return 1;
+        }
         FileFailure failure = output_.open(options_.output);
         if (failure.step != FileStep::none) {
             report_failure(program_, "create", output_.name(), failure.error);
             return 1;
         }
     }
-    operands_ = {argv + options_.first_operand,
-                 static_cast<std::size_t>(argc - options_.first_operand)};
     return std::nullopt;
 }
 
 int Command::run(const InputProcess& process, const RunFinish& finish) {
-    int status = process_operands(operands_, program_, output_, process, finish);
+    int status = process_operands(options_.operands, program_, output_, process, finish);
     if (status != 0) {
         return status; // an output file not put in place is removed with the output
     }

@@ -2,8 +2,9 @@
 // errors, the output and the operand loop.
 //
 // Exit status: 0 when all went well, 1 when an input or the output failed
-// (or the program's own input was invalid), 2 for a usage error, which
-// reads and writes nothing.
+// (or the program's own input was invalid, or the output file is one of the
+// inputs, which is refused before anything is read), 2 for a usage error,
+// which reads and writes nothing.
 #pragma once
 
 #include <functional>
@@ -30,8 +31,9 @@ class Command {
     Command(const char* program, const Program& about) : program_(program), about_(about) {}
 
     // Reads the command line. Answers --help and --version, reports a usage
-    // error, opens the output file; returns the exit status when that was
-    // all there was to do.
+    // error, refuses an output file that is one of the inputs, opens the
+    // output file; returns the exit status when that was all there was to
+    // do.
     std::optional<int> start(int argc, char** argv);
 
     const Options& options() const { return options_; }
@@ -48,7 +50,6 @@ class Command {
     const Program& about_;
     Options options_;
     Output output_;
-    std::span<char* const> operands_;
 };
 
 } // namespace bytesmith

@@ -1,5 +1,6 @@
 #include "cli/options.hpp"
 
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -114,17 +115,26 @@ bool read_short(Options& options, int argc, char* const* argv, int* next,
 
 } // namespace
 
-Options parse_options(int argc, char* const* argv, std::span<const Option> accepted) {
+OptionOrder option_order_from_environment() {
+    return std::getenv("POSIXLY_CORRECT") != nullptr ? OptionOrder::before_operands
+                                                     : OptionOrder::anywhere;
+}
+
+Options parse_options(int argc, char* const* argv, std::span<const Option> accepted,
+                      OptionOrder order) {
     Options options;
+    bool options_ended = false;
     int next = argc > 0 ? 1 : 0; // argv[0] names the program
     while (next < argc) {
-        const char* arg = argv[next];
-        if (arg[0] != '-' || arg[1] == '\0') {
-            break; // an operand, a lone "-" included
+        char* arg = argv[next++];
+        if (options_ended || arg[0] != '-' || arg[1] == '\0') {
+            options.operands.push_back(arg); // a lone "-" included
+            options_ended = options_ended || order == OptionOrder::before_operands;
+            continue;
         }
-        ++next;
         if (std::strcmp(arg, "--") == 0) {
-            break;
+            options_ended = true;
+            continue;
         }
         bool go_on = arg[1] == '-' ? read_long(options, argc, argv, &next, accepted)
                                    : read_short(options, argc, argv, &next, accepted);
@@ -132,7 +142,6 @@ Options parse_options(int argc, char* const* argv, std::span<const Option> accep
             break;
         }
     }
-    options.first_operand = next;
     return options;
 }
 

@@ -1,13 +1,17 @@
-// The options of both programs, read by the POSIX utility conventions:
-// options come before the operands; "--" or the first operand ends them; a
-// lone "-" is an operand. Short options may be grouped ("-lo FILE"), and an
-// option's argument is the rest of its word or the next word ("-oFILE",
-// "-o FILE", "--output=FILE", "--output FILE"). Long options are matched
-// by their whole name only.
+// The options of both programs, read as GNU getopt_long reads them by
+// default: options may stand anywhere among the operands, "--" ends them
+// and all that follows it is an operand, and a lone "-" is an operand.
+// With POSIXLY_CORRECT in the environment, as the POSIX utility conventions
+// have it, the first operand ends them too. Short options may be grouped
+// ("-lo FILE"), and an option's argument is the rest of its word or the
+// next word ("-oFILE", "-o FILE", "--output=FILE", "--output FILE"), even
+// one that looks like an option. Long options are matched by their whole
+// name only.
 #pragma once
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace bytesmith {
 
@@ -37,13 +41,22 @@ struct Options {
     bool strict = false;
     const char* output = nullptr;  // the output file; standard output when null
     const char* compare = nullptr; // the file to compare the output with, or null
-    int first_operand = 1;        // index of the first operand in argv
-    std::string error;            // a usage error's message; empty when there is none
+    std::vector<char*> operands;   // the operands of argv, in their order
+    std::string error;             // a usage error's message; empty when there is none
 };
 
-// Reads the options among accepted from argv. The first --help or --version
-// ends the reading: what follows it is not looked at. A later -o replaces
-// an earlier one.
-Options parse_options(int argc, char* const* argv, std::span<const Option> accepted);
+// Where the options end: at "--", or also at the first operand.
+enum class OptionOrder { anywhere, before_operands };
+
+// before_operands when the environment holds POSIXLY_CORRECT, whatever its
+// value; anywhere otherwise.
+OptionOrder option_order_from_environment();
+
+// Reads the options among accepted from argv, and the operands. The first
+// --help or --version, or the first usage error, ends the reading: what
+// follows it is not looked at, and operands after it are not listed. A
+// later -o replaces an earlier one.
+Options parse_options(int argc, char* const* argv, std::span<const Option> accepted,
+                      OptionOrder order);
 
 } // namespace bytesmith

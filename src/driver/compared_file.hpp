@@ -14,6 +14,9 @@ class ComparedFile {
     ComparedFile& operator=(const ComparedFile&) = delete;
     ~ComparedFile();
 
+    // What messages call the file after its name.
+    static constexpr const char* role = "the file to compare with";
+
     // Opens the file at path. Returns 0 or an errno.
     int open(const char* path);
     const char* name() const { return name_; }

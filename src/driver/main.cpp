@@ -93,7 +93,8 @@ int run(int argc, char** argv) {
     bytesmith::ComparedFile compared;
     if (opts.compare != nullptr) {
         if (int err = compared.open(opts.compare)) {
-            bytesmith::report_failure(program, "open", opts.compare, err);
+            bytesmith::report_failure(program, "open", opts.compare, bytesmith::ComparedFile::role,
+                                      err);
             return 1;
         }
     }

@@ -45,7 +45,7 @@ bool Review::line(const TranslatedLine& line) {
     std::size_t have = 0;
     if (compared_ != nullptr) {
         if (int err = compared_->fetch(line.count)) {
-            report_failure(program_, "read", compared_->name(), err);
+            report_failure(program_, "read", compared_->name(), ComparedFile::role, err);
             return false;
         }
         have = std::min(compared_->available(), line.count);
@@ -92,7 +92,7 @@ int Review::finish() {
     if (compared_ != nullptr) {
         // A listing shows the first of the bytes the file goes on with.
         if (int err = compared_->fetch(listing_ ? 8 : 1)) {
-            report_failure(program_, "read", compared_->name(), err);
+            report_failure(program_, "read", compared_->name(), ComparedFile::role, err);
             return 1;
         }
         if (compared_->available() > 0) {

@@ -39,10 +39,14 @@ options_dump=$(help_options bytesmith-dump)
 
 # The candidates for LINE in FOLDER, one per line, as words: without the
 # "--option=" before a file name, the "=" after an option or the "/" after
-# a folder.
+# a folder. POSIXLY_CORRECT is in the shell's environment when $posix is
+# set.
+posix=
 candidates() {
     (
         cd "$work/$2"
+        unset POSIXLY_CORRECT
+        [ -z "$posix" ] || export POSIXLY_CORRECT=1
         case $shell in
         bash) bash --norc --noprofile "$here/complete.bash" "$completions/bash/bytesmith" "$1" ;;
         zsh) zsh -f "$here/complete.zsh" "$completions/zsh" "$1" ;;
@@ -53,7 +57,7 @@ candidates() {
 
 failures=0
 fail() {
-    echo "$shell: '$line' in $folder: $*" >&2
+    echo "$shell: '$line' in $folder${posix:+ with POSIXLY_CORRECT}: $*" >&2
     echo "  candidates: $(echo "$got" | tr '\n' ' ')" >&2
     failures=$((failures + 1))
 }
@@ -65,7 +69,7 @@ position() {
 
 # Checks what completing LINE in FOLDER offers:
 #   has WORD...        every WORD
-#   options            no option
+#   no-options         no option
 #   descriptions-first fixture.bsm and sub, and fixture.bin after them or not
 check() {
     line=$1
@@ -80,7 +84,7 @@ check() {
         done
         ;;
     no-options)
-        ! echo "$got" | grep -q '^-' || fail "options after the operands began"
+        ! echo "$got" | grep -q '^-' || fail "options after the options ended"
         ;;
     descriptions-first)
         bsm=$(position fixture.bsm)
@@ -109,16 +113,26 @@ files="fixture.bsm fixture.bin sub"
     check 'bytesmith ' mixed descriptions-first
     check 'bytesmith -o out.bin ' mixed descriptions-first
     check 'bytesmith ' other has only.bin
-    check 'bytesmith fixture.bsm -' mixed no-options
+    check 'bytesmith fixture.bsm -' mixed has --listing --compare --help
+    check 'bytesmith - -' mixed has --listing --compare --help
+    check 'bytesmith fixture.bsm -o ' mixed has $files
+    check 'bytesmith fixture.bsm -o out.bin ' mixed descriptions-first
     check 'bytesmith -- -' mixed no-options
-    check 'bytesmith - -' mixed no-options
+    check 'bytesmith fixture.bsm -- -' mixed no-options
     check 'bytesmith-dump --' mixed has $(echo "$options_dump" | grep -- '^--')
     check 'bytesmith-dump -' mixed has $(echo "$options_dump" | grep -v -- '^--')
     check 'bytesmith-dump -lo ' mixed has $files
     check 'bytesmith-dump --output=' mixed has $files
     check 'bytesmith-dump -l -' mixed has --output --help
     check 'bytesmith-dump ' mixed has $files
+    check 'bytesmith-dump fixture.bin -' mixed has --lines --output --help
+    # With POSIXLY_CORRECT, the first operand ends the options.
+    posix=1
+    check 'bytesmith -o out.bin -' mixed has --listing --compare --help
+    check 'bytesmith fixture.bsm -' mixed no-options
+    check 'bytesmith - -' mixed no-options
     check 'bytesmith-dump fixture.bin -' mixed no-options
+    posix=
 }
 
 if [ "$failures" -gt 0 ]; then

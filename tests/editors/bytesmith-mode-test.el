@@ -96,6 +96,21 @@ They are its class line, or the classes of a note \"shown:\" before it."
     (should (equal (buffer-string) "a long label\tHello\nlabel\tBye"))
     (should indent-tabs-mode)))
 
+(ert-deftest bytesmith-mode-new-line-starts-empty ()
+  "RET and C-j start a line with nothing in it, whatever begins the line above.
+Blanks carried over would be bytes, and a TAB would make a label."
+  (should (default-value 'electric-indent-mode)) ; as Emacs starts
+  (dolist (key '("RET" "C-j"))
+    (dolist (lead '("  " "\t" " \t "))
+      (with-temp-buffer
+        (bytesmith-mode)
+        (insert lead "label\tHello")
+        (let ((last-command-event (aref (kbd key) 0)))
+          (call-interactively (key-binding (kbd key))))
+        (insert "next")
+        (should (equal (list key (buffer-string))
+                       (list key (concat lead "label\tHello\nnext"))))))))
+
 (ert-deftest bytesmith-mode-saves-whitespace-as-it-is ()
   "Saving keeps trailing blanks and adds no newline, even where the user's
 settings would trim blanks and add one; trailing blanks are shown."

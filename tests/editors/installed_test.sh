@@ -22,9 +22,13 @@ vim -Nu NONE -i NONE -es -c 'filetype plugin on' -c 'syntax on' -c "edit $descri
 nvim --headless -u NONE -i NONE -c 'filetype plugin on' -c 'syntax on' -c "edit $description" \
     -c "$check_vim" -c 'qall!' </dev/null || fail "Neovim does not find its files"
 
-emacs --batch --eval "(progn (require 'bytesmith-mode) (find-file \"$description\")
-                                (unless (eq major-mode 'bytesmith-mode) (kill-emacs 1)))" ||
-    fail "Emacs does not find bytesmith-mode"
+# Emacs: the site-start file, which batch mode loads too, opens a
+# description in the mode with nothing in an init file, and loads the mode
+# only then.
+emacs --batch --eval "(progn (when (featurep 'bytesmith-mode) (kill-emacs 1))
+                             (find-file \"$description\")
+                             (unless (eq major-mode 'bytesmith-mode) (kill-emacs 1)))" ||
+    fail "Emacs does not open a description in bytesmith-mode"
 
 # Each shell loads the completions of a command when it is first
 # completed: bytesmith-dump's, here, which share a file with bytesmith's.

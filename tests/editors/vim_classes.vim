@@ -1,7 +1,7 @@
 " Checks Vim's (or Neovim's) highlighting of the editor cases: every
 " character's syntax group must stand for its golden class, and link to the
 " standard group given here. Also checks that a .bsm file gets the filetype
-" and the ftplugin's options. $CASES names the folder of the cases; the
+" and the ftplugin's options, and that a new line is not indented. $CASES names the folder of the cases; the
 " mismatches, or nothing, are written to the file $REPORT.
 "
 "   vim -Nu NONE -i NONE -es --cmd 'set rtp^=editors/vim' -S vim_classes.vim
@@ -89,6 +89,25 @@ for s:case in glob($CASES . '/*.bsm', 0, 1)
     endif
   endfor
 endfor
+
+" A new line starts empty, whatever begins the line before it and whatever
+" indenting the user's settings ask for: blanks copied into it would be
+" bytes, and a TAB would make a label of what follows.
+set autoindent smartindent cindent
+for s:lead in ['  ', "\t", " \t "]
+  execute 'edit!' fnameescape(tempname() . '.bsm')
+  execute "normal! i" . s:lead . "label\tHello {\<CR>typed\<Esc>onext"
+  if getline(1, '$') !=# [s:lead . "label\tHello {", 'typed', 'next']
+    call add(s:report, 'a new line after ' . string(s:lead) . ' is indented: '
+          \ . string(getline(1, '$')))
+  endif
+  " The options come back when the file type goes.
+  setlocal filetype=text
+  if !&autoindent || !&smartindent || !&cindent
+    call add(s:report, 'b:undo_ftplugin leaves indenting off')
+  endif
+endfor
+set noautoindent nosmartindent nocindent
 
 " The links, now that the syntax is loaded.
 for [s:group, s:entry] in items(s:groups)

@@ -1,11 +1,12 @@
 #!/bin/sh
 # The VS Code extension, staged with its npm tools in a folder of the build
-# tree: the extension's files and the project's LICENSE are copied there,
-# and the tools of the extension's lock file installed with npm ci (again
-# only when the lock file changes).
+# tree: the extension's files are copied there, and the tools of the
+# extension's lock file installed with npm ci (again only when the lock file
+# changes).
 #
 # Usage: vscode_test.sh setup EXTENSION_DIR LICENSE STAGE
-#          stages the extension and installs the tools
+#          checks that the extension's LICENSE is the project's, stages the
+#          extension and installs the tools
 #        vscode_test.sh grammar STAGE CASES_DIR
 #          checks the grammar against the golden classes of the cases with
 #          vscode-tmgrammar-test
@@ -29,6 +30,12 @@ setup)
     extension=$1
     licence=$2
     stage=$3
+    # vsce asks whether to go on without a licence, and packages the
+    # extension's own copy.
+    if ! cmp -s "$extension/LICENSE" "$licence"; then
+        echo "$extension/LICENSE is not a copy of $licence" >&2
+        exit 1
+    fi
     # Anew but for the installed tools, and without any a developer
     # installed beside the extension.
     mkdir -p "$stage"
@@ -39,7 +46,6 @@ setup)
         *) cp -R "$file" "$stage/" ;;
         esac
     done
-    cp "$licence" "$stage/LICENSE"
     if ! cmp -s "$stage/package-lock.json" "$stage/node_modules/.installed-lock.json"; then
         # Without the registry, and with nothing in npm's cache, the tools
         # are as missing as an editor would be.

@@ -297,8 +297,8 @@ TEST_P(WideRows, KeepTheSourceOnATabStop) {
     const WideRowCase& c = GetParam();
     const std::string text = "A";
     const unsigned char byte = 'A';
-    bytesmith::TranslatedLine line{
-        c.number, text.data(), text.size(), &byte, 1, {bytesmith::NumericStatus::done, nullptr}};
+    bytesmith::TranslatedLine line{c.number, text.data(), text.size(), &byte, 1,
+                                   {bytesmith::NumericStatus::done, nullptr}, nullptr};
     bytesmith::ComparedBytes compared{"F", reinterpret_cast<const unsigned char*>(c.theirs.data()),
                                       c.theirs.size()};
     bytesmith::ByteSink sink;

@@ -116,6 +116,8 @@ const Case value_cases[] = {
     {"under_a_type_that_writes_nothing", "\\#\\#Z end 5\n\\#end: C 1", "01", "", 0},
     {"name_spelling", "\\#C 1\n\\#_a1B: C _a1B", "01 01", "", 0},
     {"names_at_one_offset", "\\#a: b: C a b", "00 00", "", 0},
+    {"name_after_items", "\\#C 1 x: 2\n\\#C x", "01 02 01", "", 0},
+    {"later_name_after_items", "\\#I (e - s)\n\\#s: C 1 2 3 e:", "03 00 00 00 01 02 03", "", 0},
 };
 
 const Case checksum_cases[] = {

@@ -195,7 +195,8 @@ Cursor Additions::read_range_end(Cursor p, std::uint64_t here, RangeEnd* end) {
     return q;
 }
 
-Cursor Additions::define_name(Cursor p, Cursor end) {
+Cursor Additions::define_name(Cursor p, Cursor end, unsigned char* o) {
+    sink_.commit(o); // the name marks the offset after what the line wrote so far
     std::string_view spelling = spelt(p, end);
     if (checksum_named(spelling)) {
         return problem(p, "Reserved name `" + std::string(spelling) + "'");
@@ -394,7 +395,7 @@ Cursor Additions::read(Cursor p, unsigned char type, unsigned char*& o) {
     }
     Cursor end = name_end(p);
     if (*end == ':') {
-        return define_name(p, end);
+        return define_name(p, end, o);
     }
     if (*end == '(' || (checksum_named(spelt(p, end)) && *skip_blanks(end) == '(')) {
         return checksum(p, end, type, o);

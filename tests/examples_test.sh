@@ -1,24 +1,18 @@
 #!/bin/sh
 # Checks one file built from examples/ with a tool that knows its format.
 # Usage: examples_test.sh FILE NAME
-# Exits 77 (skipped) when the checking tool is not installed.
+# Exits 77 (skipped) when the checking tool is not installed, or fails
+# where BYTESMITH_REQUIRE_ALL_TESTS is set.
 set -eu
 
 out=$1
 name=$2
+here=$(dirname "$0")
+. "$here/editors/need.sh"
 
 fail() {
     echo "$name: $*" >&2
     exit 1
-}
-
-need() {
-    for tool in "$@"; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "$name: skipped, $tool is not installed" >&2
-            exit 77
-        fi
-    done
 }
 
 # Checks that the output of a command holds the expected text.

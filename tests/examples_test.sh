@@ -1,12 +1,16 @@
 #!/bin/sh
 # Checks one file built from examples/ with a tool that knows its format.
-# Usage: examples_test.sh FILE NAME
+# Usage: examples_test.sh FILE NAME [EXPECTED...]
+# EXPECTED, when given, replaces what the example as committed holds, for
+# a file built from an edited copy of its description: the text of
+# hello.gz, the exit status of exit42.elf.
 # Exits 77 (skipped) when the checking tool is not installed, or fails
 # where BYTESMITH_REQUIRE_ALL_TESTS is set.
 set -eu
 
 out=$1
 name=$2
+shift 2
 here=$(dirname "$0")
 . "$here/editors/need.sh"
 
@@ -45,9 +49,10 @@ tone.wav)
     ;;
 hello.gz)
     need gzip
+    [ $# -gt 0 ] || set -- 'Hello from bytesmith!'
     gzip -t "$out" || fail "gzip -t rejects the member"
     text=$(gzip -dc "$out")
-    [ "$text" = "Hello from bytesmith!" ] || fail "decompresses to '$text'"
+    [ "$text" = "$1" ] || fail "decompresses to '$text', not '$1'"
     expect /hello.txt gzip -lN "$out"
     ;;
 exit42.elf)
@@ -56,11 +61,12 @@ exit42.elf)
         echo "$name: skipped, this is not an x86-64 Linux machine" >&2
         exit 77
     }
+    [ $# -gt 0 ] || set -- 42
     expect 'ELF 64-bit LSB executable, x86-64' file -b "$out"
     chmod +x "$out"
     status=0
     "$out" || status=$?
-    [ "$status" -eq 42 ] || fail "exits with status $status, not 42"
+    [ "$status" -eq "$1" ] || fail "exits with status $status, not $1"
     ;;
 *)
     fail "no check for this example"

@@ -1,0 +1,75 @@
+#!/bin/sh
+# Edits the data of examples whose lengths, offsets and checksums are
+# computed, builds each edited copy, and checks it with the tools of its
+# format: what was computed from the data follows it.
+# In a cross build BYTESMITH_EMULATOR holds the command that runs BYTESMITH.
+# Usage: edited_examples_test.sh BYTESMITH EXAMPLES_DIR WORK_DIR
+# Exits 77 (skipped) when a case was skipped and none failed.
+set -eu
+
+program=$1
+examples=$2
+work=$3
+here=$(dirname "$0")
+rm -rf "$work"
+mkdir -p "$work"
+
+failed=0
+skipped=0
+
+# Builds DESCRIPTION into OUT; fails on any message.
+build() {
+    # shellcheck disable=SC2086 # the emulator's words are separate arguments
+    ${BYTESMITH_EMULATOR:-} "$program" -o "$2" "$1" 2>"$2.err" && [ ! -s "$2.err" ] || {
+        echo "bytesmith failed on $1:" >&2
+        cat "$2.err" >&2
+        return 1
+    }
+}
+
+# edit NAME SED_SCRIPT EXPECTED...: builds examples/NAME.bsm as it is and
+# edited by SED_SCRIPT, and checks the edited file with examples_test.sh
+# against EXPECTED.
+edit() {
+    name=$1
+    script=$2
+    shift 2
+    copy=$work/$name
+    sed "$script" "$examples/$name.bsm" >"$copy.bsm"
+    if cmp -s "$examples/$name.bsm" "$copy.bsm"; then
+        echo "$name: the edit '$script' changes nothing" >&2
+        failed=1
+        return
+    fi
+    build "$examples/$name.bsm" "$copy.before" && build "$copy.bsm" "$copy" || {
+        failed=1
+        return
+    }
+    if cmp -s "$copy.before" "$copy"; then
+        echo "$name: the edit '$script' leaves the bytes as they were" >&2
+        failed=1
+        return
+    fi
+    status=0
+    sh "$here/examples_test.sh" "$copy" "$name" "$@" || status=$?
+    case $status in
+    0) echo "$name: edited and checked" ;;
+    77) skipped=1 ;;
+    *) failed=1 ;;
+    esac
+}
+
+# Longer text: LEN, NLEN, CRC-32 and ISIZE.
+edit hello.gz 's/^data\tHello from bytesmith!/data\tHello again, from an edited copy!/' \
+    'Hello again, from an edited copy!'
+
+# Traps between the program header and the code: the entry point and the
+# sizes of the segment move with the code.
+edit exit42.elf '/^\t\\#phdr_end: code:$/c\
+\t\\#phdr_end:\
+traps, never reached\t\\#C 0xcc*4\
+\t\\#code:
+' 42
+
+[ "$failed" -eq 0 ] || exit 1
+[ "$skipped" -eq 0 ] || exit 77

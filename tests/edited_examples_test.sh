@@ -59,6 +59,15 @@ edit() {
     esac
 }
 
+# A pixel changed and a third row: the chunk length, LEN and NLEN, the
+# Adler-32 and the chunk's CRC-32 change.
+edit image.png '
+/^height/s/2$/3/
+/^top row/s/0xff 0 0  0 0xff 0/0x12 0x34 0x56  0 0xff 0/
+/^\t\\#scanlines_end:$/i\
+third row: filter none, grey\t\\#C 0 0x80*12
+' 0012345600ff000000ffffffff 00000000404040c0c0c0ffffff 00808080808080808080808080
+
 # Longer text: LEN, NLEN, CRC-32 and ISIZE.
 edit hello.gz 's/^data\tHello from bytesmith!/data\tHello again, from an edited copy!/' \
     'Hello again, from an edited copy!'

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Checks one file built from examples/ with a tool that knows its format.
+# Checks one file built from examples/ with tools that know its format.
 # Usage: examples_test.sh FILE NAME [EXPECTED...]
 # EXPECTED, when given, replaces what the example as committed holds, for
-# a file built from an edited copy of its description: the text of
-# hello.gz, the exit status of exit42.elf.
-# Exits 77 (skipped) when the checking tool is not installed, or fails
-# where BYTESMITH_REQUIRE_ALL_TESTS is set.
+# a file built from an edited copy of its description: the scanlines of
+# image.png, the text of hello.gz, the exit status of exit42.elf (see
+# check_formats.py for their notation).
+# Exits 77 (skipped) when a checking tool is not installed, or fails where
+# BYTESMITH_REQUIRE_ALL_TESTS is set.
 set -eu
 
 out=$1
@@ -14,9 +15,29 @@ shift 2
 here=$(dirname "$0")
 . "$here/editors/need.sh"
 
+# Debian's interpreter, whose modules Debian packages as python3-*; one
+# earlier on the PATH may lack them.
+python=/usr/bin/python3
+
 fail() {
     echo "$name: $*" >&2
     exit 1
+}
+
+# Returns when Debian's python3 can import every module.
+need_python() {
+    [ -x "$python" ] || missing "$python"
+    for module in "$@"; do
+        "$python" -c "import $module" 2>/dev/null || missing "the Python module $module"
+    done
+}
+
+# check_format FORMAT EXPECTED...: checks the file with check_formats.py.
+check_format() {
+    format=$1
+    shift
+    "$python" "$here/check_formats.py" "$format" "$out" "$@" ||
+        fail "check_formats.py $format rejects it"
 }
 
 # Checks that the output of a command holds the expected text.
@@ -46,6 +67,13 @@ tone.wav)
     freq=$(sox "$out" -n stat 2>&1 | sed -n 's/^Rough *frequency: *//p')
     [ -n "$freq" ] && [ "$freq" -gt 900 ] && [ "$freq" -lt 1100 ] ||
         fail "rough frequency '$freq' is not near 1000 Hz"
+    ;;
+image.png)
+    need pngcheck
+    need_python zlib
+    [ $# -gt 0 ] || set -- 00ff000000ff000000ffffffff 00000000404040c0c0c0ffffff
+    expect "OK: $out" pngcheck "$out"
+    check_format png "$@"
     ;;
 hello.gz)
     need gzip

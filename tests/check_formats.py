@@ -1,0 +1,67 @@
+"""Reads a file built from examples/ as a program of its format would, and
+checks what it holds against what its description meant to write, which a
+general checking tool such as pngcheck cannot know.
+
+Usage: check_formats.py png FILE ROW...
+
+ROW is one scanline in hexadecimal, its filter byte first.
+Exits 1 with a message on stderr at the first difference.
+"""
+import struct
+import sys
+import zlib
+
+
+class Mismatch(Exception):
+    pass
+
+
+def expect(what, got, wanted):
+    if got != wanted:
+        raise Mismatch(f"{what}: {got!r}, expected {wanted!r}")
+
+
+def png(data, rows):
+    rows = [bytes.fromhex(row) for row in rows]
+    expect("signature", data[:8], b"\x89PNG\r\n\x1a\n")
+    chunks = []
+    at = 8
+    while at < len(data):
+        if at + 12 > len(data):
+            raise Mismatch(f"chunk at {at} runs past the end of the file")
+        (length,) = struct.unpack(">I", data[at:at + 4])
+        kind = data[at + 4:at + 8]
+        body = data[at + 8:at + 8 + length]
+        (crc,) = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
+        expect(f"CRC-32 of {kind!r}", crc, zlib.crc32(kind + body))
+        chunks.append((kind, body))
+        at += 12 + length
+    expect("chunk types", [kind for kind, _ in chunks], [b"IHDR", b"IDAT", b"IEND"])
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
+    expect("bit depth, colour type, interlace", (depth, colour, interlace), (8, 2, 0))
+    expect("height", height, len(rows))
+    expect("width", width, (len(rows[0]) - 1) // 3)
+    stream = zlib.decompressobj()
+    pixels = stream.decompress(chunks[1][1])
+    if not stream.eof or stream.unused_data:
+        raise Mismatch("the IDAT data is not one whole zlib stream")
+    expect("scanlines", pixels.hex(), b"".join(rows).hex())
+
+
+def main(argv):
+    if len(argv) < 3:
+        sys.exit(__doc__)
+    kind, path, wanted = argv[1], argv[2], argv[3:]
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        if kind == "png":
+            png(data, wanted)
+        else:
+            sys.exit(f"unknown format {kind}")
+    except Mismatch as e:
+        sys.exit(f"{path}: {e}")
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -3,10 +3,13 @@ checks what it holds against what its description meant to write, which a
 general checking tool such as pngcheck cannot know.
 
 Usage: check_formats.py png FILE ROW...
+       check_formats.py zip FILE NAME=CONTENT...
 
-ROW is one scanline in hexadecimal, its filter byte first.
+ROW is one scanline in hexadecimal, its filter byte first; CONTENT is
+bytes written with Python's backslash escapes (\\n, \\xff).
 Exits 1 with a message on stderr at the first difference.
 """
+import codecs
 import struct
 import sys
 import zlib
@@ -19,6 +22,10 @@ class Mismatch(Exception):
 def expect(what, got, wanted):
     if got != wanted:
         raise Mismatch(f"{what}: {got!r}, expected {wanted!r}")
+
+
+def escaped(text):
+    return codecs.escape_decode(text.encode())[0]
 
 
 def png(data, rows):
@@ -48,6 +55,21 @@ def png(data, rows):
     expect("scanlines", pixels.hex(), b"".join(rows).hex())
 
 
+def zip_members(path, members):
+    import zipfile
+
+    wanted = {}
+    for member in members:
+        name, _, content = member.partition("=")
+        wanted[name] = escaped(content)
+    with zipfile.ZipFile(path) as archive:
+        expect("first member whose CRC-32 fails", archive.testzip(), None)
+        expect("members", archive.namelist(), list(wanted))
+        for info in archive.infolist():
+            expect(f"compression of {info.filename}", info.compress_type, zipfile.ZIP_STORED)
+            expect(f"content of {info.filename}", archive.read(info), wanted[info.filename])
+
+
 def main(argv):
     if len(argv) < 3:
         sys.exit(__doc__)
@@ -57,6 +79,8 @@ def main(argv):
     try:
         if kind == "png":
             png(data, wanted)
+        elif kind == "zip":
+            zip_members(path, wanted)
         else:
             sys.exit(f"unknown format {kind}")
     except Mismatch as e:

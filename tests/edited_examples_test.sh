@@ -72,6 +72,14 @@ third row: filter none, grey\t\\#C 0 0x80*12
 edit hello.gz 's/^data\tHello from bytesmith!/data\tHello again, from an edited copy!/' \
     'Hello again, from an edited copy!'
 
+# A shorter first file under a longer name: its sizes, CRC-32 and name
+# lengths, the offset of the second local header, the size and offset of
+# the central directory.
+edit two_files.zip '
+s/^file name\thello\.txt$/file name\tgreetings.txt/
+s/^data\tHello from bytesmith!\\n$/data\tHi!/
+' 'greetings.txt=Hi!' 'data/bytes.bin=\x00\x01\x02\x03\xde\xad\xbe\xef\xff\xff\xff\xff'
+
 # Traps between the program header and the code: the entry point and the
 # sizes of the segment move with the code.
 edit exit42.elf '/^\t\\#phdr_end: code:$/c\

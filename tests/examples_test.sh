@@ -3,8 +3,9 @@
 # Usage: examples_test.sh FILE NAME [EXPECTED...]
 # EXPECTED, when given, replaces what the example as committed holds, for
 # a file built from an edited copy of its description: the scanlines of
-# image.png, the text of hello.gz, the exit status of exit42.elf (see
-# check_formats.py for their notation).
+# image.png, NAME=CONTENT for each file of two_files.zip, the text of
+# hello.gz, the exit status of exit42.elf (see check_formats.py for their
+# notation).
 # Exits 77 (skipped) when a checking tool is not installed, or fails where
 # BYTESMITH_REQUIRE_ALL_TESTS is set.
 set -eu
@@ -74,6 +75,14 @@ image.png)
     [ $# -gt 0 ] || set -- 00ff000000ff000000ffffffff 00000000404040c0c0c0ffffff
     expect "OK: $out" pngcheck "$out"
     check_format png "$@"
+    ;;
+two_files.zip)
+    need unzip
+    need_python zipfile zlib
+    [ $# -gt 0 ] || set -- 'hello.txt=Hello from bytesmith!\n' \
+        'data/bytes.bin=\x00\x01\x02\x03\xde\xad\xbe\xef\xff\xff\xff\xff'
+    expect 'No errors detected' unzip -t "$out"
+    check_format zip "$@"
     ;;
 hello.gz)
     need gzip

@@ -4,6 +4,7 @@ general checking tool such as pngcheck cannot know.
 
 Usage: check_formats.py png FILE ROW...
        check_formats.py zip FILE NAME=CONTENT...
+       check_formats.py dns FILE QNAME
 
 ROW is one scanline in hexadecimal, its filter byte first; CONTENT is
 bytes written with Python's backslash escapes (\\n, \\xff).
@@ -70,6 +71,29 @@ def zip_members(path, members):
             expect(f"content of {info.filename}", archive.read(info), wanted[info.filename])
 
 
+def dns_query(data, qname):
+    import dns.flags
+    import dns.message
+    import dns.opcode
+    import dns.rdataclass
+    import dns.rdatatype
+
+    message = dns.message.from_wire(data)
+    expect("opcode", dns.opcode.to_text(message.opcode()), "QUERY")
+    expect("flags", dns.flags.to_text(message.flags), "RD")
+    expect("questions", len(message.question), 1)
+    question = message.question[0]
+    expect("QNAME", question.name.to_text(), qname)
+    expect("QTYPE", dns.rdatatype.to_text(question.rdtype), "A")
+    expect("QCLASS", dns.rdataclass.to_text(question.rdclass), "IN")
+    expect("records", (len(message.answer), len(message.authority), len(message.additional)),
+           (0, 0, 0))
+    # Nothing more or less than the query dnspython makes itself.
+    made = dns.message.make_query(qname, "A", use_edns=False)
+    made.id = message.id
+    expect("bytes", data.hex(), made.to_wire().hex())
+
+
 def main(argv):
     if len(argv) < 3:
         sys.exit(__doc__)
@@ -81,6 +105,8 @@ def main(argv):
             png(data, wanted)
         elif kind == "zip":
             zip_members(path, wanted)
+        elif kind == "dns":
+            dns_query(data, *wanted)
         else:
             sys.exit(f"unknown format {kind}")
     except Mismatch as e:

@@ -80,6 +80,12 @@ s/^file name\thello\.txt$/file name\tgreetings.txt/
 s/^data\tHello from bytesmith!\\n$/data\tHi!/
 ' 'greetings.txt=Hi!' 'data/bytes.bin=\x00\x01\x02\x03\xde\xad\xbe\xef\xff\xff\xff\xff'
 
+# Labels of other lengths.
+edit query.dns '
+s/^label\texample$/label\tbytesmith-test/
+s/^label\torg$/label\tnet/
+' bytesmith-test.net.
+
 # Traps between the program header and the code: the entry point and the
 # sizes of the segment move with the code.
 edit exit42.elf '/^\t\\#phdr_end: code:$/c\

@@ -3,9 +3,9 @@
 # Usage: examples_test.sh FILE NAME [EXPECTED...]
 # EXPECTED, when given, replaces what the example as committed holds, for
 # a file built from an edited copy of its description: the scanlines of
-# image.png, NAME=CONTENT for each file of two_files.zip, the text of
-# hello.gz, the exit status of exit42.elf (see check_formats.py for their
-# notation).
+# image.png, NAME=CONTENT for each file of two_files.zip, the QNAME of
+# query.dns, the text of hello.gz, the exit status of exit42.elf (see
+# check_formats.py for their notation).
 # Exits 77 (skipped) when a checking tool is not installed, or fails where
 # BYTESMITH_REQUIRE_ALL_TESTS is set.
 set -eu
@@ -83,6 +83,11 @@ two_files.zip)
         'data/bytes.bin=\x00\x01\x02\x03\xde\xad\xbe\xef\xff\xff\xff\xff'
     expect 'No errors detected' unzip -t "$out"
     check_format zip "$@"
+    ;;
+query.dns)
+    need_python dns.message
+    [ $# -gt 0 ] || set -- example.org.
+    check_format dns "$@"
     ;;
 hello.gz)
     need gzip

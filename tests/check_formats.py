@@ -5,9 +5,10 @@ general checking tool such as pngcheck cannot know.
 Usage: check_formats.py png FILE ROW...
        check_formats.py zip FILE NAME=CONTENT...
        check_formats.py dns FILE QNAME
+       check_formats.py icmp FILE PAYLOAD
 
-ROW is one scanline in hexadecimal, its filter byte first; CONTENT is
-bytes written with Python's backslash escapes (\\n, \\xff).
+ROW is one scanline in hexadecimal, its filter byte first; CONTENT and
+PAYLOAD are bytes written with Python's backslash escapes (\\n, \\xff).
 Exits 1 with a message on stderr at the first difference.
 """
 import codecs
@@ -94,6 +95,34 @@ def dns_query(data, qname):
     expect("bytes", data.hex(), made.to_wire().hex())
 
 
+def internet_sum(data):
+    """The ones' complement sum of data as 16-bit big-endian words, the
+    last byte of an odd length padded with a zero; 0xffff when the checksum
+    stored among them is right."""
+    if len(data) % 2:
+        data += b"\0"
+    total = sum(struct.unpack(f">{len(data) // 2}H", data))
+    while total > 0xffff:
+        total = (total & 0xffff) + (total >> 16)
+    return total
+
+
+def icmp_echo(data, payload):
+    payload = escaped(payload)
+    expect("IP version", data[0] >> 4, 4)
+    header_length = (data[0] & 0xf) * 4
+    expect("IP header length", header_length, 20)
+    header = data[:header_length]
+    (total,) = struct.unpack(">H", header[2:4])
+    expect("IP total length", total, len(data))
+    expect("protocol", header[9], 1)
+    expect("IP header sum with its checksum", internet_sum(header), 0xffff)
+    message = data[header_length:]
+    expect("ICMP type and code", tuple(message[:2]), (8, 0))
+    expect("ICMP message sum with its checksum", internet_sum(message), 0xffff)
+    expect("echo data", message[8:], payload)
+
+
 def main(argv):
     if len(argv) < 3:
         sys.exit(__doc__)
@@ -107,6 +136,8 @@ def main(argv):
             zip_members(path, wanted)
         elif kind == "dns":
             dns_query(data, *wanted)
+        elif kind == "icmp":
+            icmp_echo(data, *wanted)
         else:
             sys.exit(f"unknown format {kind}")
     except Mismatch as e:

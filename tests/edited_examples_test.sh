@@ -86,6 +86,9 @@ s/^label\texample$/label\tbytesmith-test/
 s/^label\torg$/label\tnet/
 ' bytesmith-test.net.
 
+# Echo data of even length: the total length and both checksums.
+edit ping.ipv4 's/^data\t.*/data\tan even number of bytes!/' 'an even number of bytes!'
+
 # Traps between the program header and the code: the entry point and the
 # sizes of the segment move with the code.
 edit exit42.elf '/^\t\\#phdr_end: code:$/c\

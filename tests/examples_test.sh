@@ -4,8 +4,8 @@
 # EXPECTED, when given, replaces what the example as committed holds, for
 # a file built from an edited copy of its description: the scanlines of
 # image.png, NAME=CONTENT for each file of two_files.zip, the QNAME of
-# query.dns, the text of hello.gz, the exit status of exit42.elf (see
-# check_formats.py for their notation).
+# query.dns, the echo data of ping.ipv4, the text of hello.gz, the exit
+# status of exit42.elf (see check_formats.py for their notation).
 # Exits 77 (skipped) when a checking tool is not installed, or fails where
 # BYTESMITH_REQUIRE_ALL_TESTS is set.
 set -eu
@@ -88,6 +88,11 @@ query.dns)
     need_python dns.message
     [ $# -gt 0 ] || set -- example.org.
     check_format dns "$@"
+    ;;
+ping.ipv4)
+    need_python struct
+    [ $# -gt 0 ] || set -- 'bytesmith ping\n'
+    check_format icmp "$@"
     ;;
 hello.gz)
     need gzip

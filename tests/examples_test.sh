@@ -1,24 +1,44 @@
 #!/bin/sh
-# Checks one file built from examples/ with a tool that knows its format.
-# Usage: examples_test.sh FILE NAME
-# Exits 77 (skipped) when the checking tool is not installed.
+# Checks one file built from examples/ with tools that know its format.
+# Usage: examples_test.sh FILE NAME [EXPECTED...]
+# EXPECTED, when given, replaces what the example as committed holds, for
+# a file built from an edited copy of its description: the scanlines of
+# image.png, NAME=CONTENT for each file of two_files.zip, the QNAME of
+# query.dns, the echo data of ping.ipv4, the text of hello.gz, the exit
+# status of exit42.elf (see check_formats.py for their notation).
+# Exits 77 (skipped) when a checking tool is not installed, or fails where
+# BYTESMITH_REQUIRE_ALL_TESTS is set.
 set -eu
 
 out=$1
 name=$2
+shift 2
+here=$(dirname "$0")
+. "$here/editors/need.sh"
+
+# Debian's interpreter, whose modules Debian packages as python3-*; one
+# earlier on the PATH may lack them.
+python=/usr/bin/python3
 
 fail() {
     echo "$name: $*" >&2
     exit 1
 }
 
-need() {
-    for tool in "$@"; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "$name: skipped, $tool is not installed" >&2
-            exit 77
-        fi
+# Returns when Debian's python3 can import every module.
+need_python() {
+    [ -x "$python" ] || missing "$python"
+    for module in "$@"; do
+        "$python" -c "import $module" 2>/dev/null || missing "the Python module $module"
     done
+}
+
+# check_format FORMAT EXPECTED...: checks the file with check_formats.py.
+check_format() {
+    format=$1
+    shift
+    "$python" "$here/check_formats.py" "$format" "$out" "$@" ||
+        fail "check_formats.py $format rejects it"
 }
 
 # Checks that the output of a command holds the expected text.
@@ -49,11 +69,37 @@ tone.wav)
     [ -n "$freq" ] && [ "$freq" -gt 900 ] && [ "$freq" -lt 1100 ] ||
         fail "rough frequency '$freq' is not near 1000 Hz"
     ;;
+image.png)
+    need pngcheck
+    need_python zlib
+    [ $# -gt 0 ] || set -- 00ff000000ff000000ffffffff 00000000404040c0c0c0ffffff
+    expect "OK: $out" pngcheck "$out"
+    check_format png "$@"
+    ;;
+two_files.zip)
+    need unzip
+    need_python zipfile zlib
+    [ $# -gt 0 ] || set -- 'hello.txt=Hello from bytesmith!\n' \
+        'data/bytes.bin=\x00\x01\x02\x03\xde\xad\xbe\xef\xff\xff\xff\xff'
+    expect 'No errors detected' unzip -t "$out"
+    check_format zip "$@"
+    ;;
+query.dns)
+    need_python dns.message
+    [ $# -gt 0 ] || set -- example.org.
+    check_format dns "$@"
+    ;;
+ping.ipv4)
+    need_python struct
+    [ $# -gt 0 ] || set -- 'bytesmith ping\n'
+    check_format icmp "$@"
+    ;;
 hello.gz)
     need gzip
+    [ $# -gt 0 ] || set -- 'Hello from bytesmith!'
     gzip -t "$out" || fail "gzip -t rejects the member"
     text=$(gzip -dc "$out")
-    [ "$text" = "Hello from bytesmith!" ] || fail "decompresses to '$text'"
+    [ "$text" = "$1" ] || fail "decompresses to '$text', not '$1'"
     expect /hello.txt gzip -lN "$out"
     ;;
 exit42.elf)
@@ -62,11 +108,12 @@ exit42.elf)
         echo "$name: skipped, this is not an x86-64 Linux machine" >&2
         exit 77
     }
+    [ $# -gt 0 ] || set -- 42
     expect 'ELF 64-bit LSB executable, x86-64' file -b "$out"
     chmod +x "$out"
     status=0
     "$out" || status=$?
-    [ "$status" -eq 42 ] || fail "exits with status $status, not 42"
+    [ "$status" -eq "$1" ] || fail "exits with status $status, not $1"
     ;;
 *)
     fail "no check for this example"

@@ -30,7 +30,7 @@ constexpr bytesmith::Option compare_option{
 
 constexpr bytesmith::Option strict_option{
     bytesmith::OptionName::strict, 0, "strict", nullptr,
-    "read the format without its additions, and name no FILE:LINE:COLUMN"};
+    "read the format without its additions"};
 
 constexpr bytesmith::Option options[] = {bytesmith::output_option, listing_option,
                                          compare_option,           strict_option,
@@ -41,9 +41,13 @@ constexpr bytesmith::Program about{
     "Write the bytes that the lines of each FILE, or of standard input, describe.\n",
     options,
     "A line is a label up to its last TAB, then text with ^ and \\ escapes, or\n"
-    "numbers after \\#. With --listing or --compare, the bytes go only to the -o\n"
-    "FILE, if one is given; --compare reports the first difference and makes the\n"
-    "exit status 1. The format is described in bytesmith(5): man 5 bytesmith\n",
+    "numbers after \\#. There > and < set the byte order, ITEM*COUNT repeats,\n"
+    "@OFFSET and %ALIGN pad, name: marks an offset, a name, $, (EXPRESSION) or\n"
+    "crc32, adler32 or inet(FROM, TO) is a value, and ; starts a comment; without\n"
+    "--strict a message about a line is followed by its FILE:LINE:COLUMN. With\n"
+    "--listing or --compare, the bytes go only to the -o FILE, if one is given;\n"
+    "--compare reports the first difference and makes the exit status 1. The\n"
+    "format is described in bytesmith(5): man 5 bytesmith\n",
 };
 
 using bytesmith::InputResult;

@@ -204,12 +204,17 @@ void settle(Input& in) {
     }
 }
 
-// Writes out what the sink may release, once enough is pending.
-int drain_if_full(Input& in) {
-    if (in.description != nullptr && in.out.full()) {
+// Writes out what the sink may release, now that enough is pending.
+[[gnu::noinline]] int drain_full(Output& out, Input& in) {
+    if (in.description != nullptr) {
         settle(in);
     }
-    return in.out.drain_if_full();
+    return out.drain_if_full();
+}
+
+// The same after every line, where the usual case costs one comparison.
+inline int drain_if_full(Output& out, Input& in) {
+    return out.full() ? drain_full(out, in) : 0;
 }
 
 int drain(Input& in) {
@@ -243,7 +248,7 @@ template <bool Watched>
 // The end of the input: every value must be known now. Shows the lines
 // that waited and the names.
 template <bool Watched>
-StreamStatus finish_input(Input& in) {
+[[gnu::noinline]] StreamStatus finish_input(Input& in) {
     if (in.description == nullptr) {
         return StreamStatus::done;
     }
@@ -321,7 +326,7 @@ StreamResult translate_lines(int fd, Input& in) {
                     ++number;
                     begin = next;
                     scanned = begin;
-                    if (int err = drain_if_full(in)) {
+                    if (int err = drain_if_full(out, in)) {
                         return {StreamStatus::write_error, err};
                     }
                     continue;
@@ -340,7 +345,7 @@ StreamResult translate_lines(int fd, Input& in) {
             ++number;
             begin += len + 1;
             scanned = begin;
-            if (int err = drain_if_full(in)) {
+            if (int err = drain_if_full(out, in)) {
                 return {StreamStatus::write_error, err};
             }
         }

@@ -7,7 +7,13 @@ numbers or escapes in one form broken now and then; now and then a minus sign
 with no number (a translation error) and, near the end of some files, a
 character that starts nothing (invalid input).
 
-Usage: random_descriptions.py DIR COUNT SEED
+With --additions the numeric lines also hold the additions to the format:
+byte order, repeats and padding with small counts, names defined before
+and after their uses, expressions, checksums over ranges between names,
+and comments; now and then one that fails (a name never defined, an offset
+behind the output).
+
+Usage: random_descriptions.py [--additions] DIR COUNT SEED
 """
 import os
 import random
@@ -92,19 +98,103 @@ def table_line(rng):
     return "\\#" + " ".join(items)
 
 
+class Names:
+    """The names of one file: those defined so far, and how many there
+    will be, so that a use may come before its definition."""
+
+    def __init__(self, rng, count):
+        self.rng = rng
+        self.all = ["n%d" % k for k in range(count)]
+        self.defined = 0
+
+    def any(self):
+        return self.rng.choice(self.all)
+
+    def known(self):
+        return self.rng.choice(self.all[:self.defined]) if self.defined else "$"
+
+    def define(self):
+        if self.defined == len(self.all):
+            return ""
+        self.defined += 1
+        return self.all[self.defined - 1] + ":"
+
+
+def expression(rng, names, depth=0):
+    if depth > 2 or rng.randrange(3) == 0:
+        return rng.choice([names.any(), "$", str(rng.randrange(0, 300)), "0x%x" % rng.randrange(256)])
+    op = rng.choice(["+", "-", "*", "+", "-"])
+    left = expression(rng, names, depth + 1)
+    right = expression(rng, names, depth + 1)
+    return "(" + left + rng.choice([" ", ""]) + op + rng.choice([" ", ""]) + right + ")"
+
+
+def addition(rng, names, may_fail):
+    """One addition, and whether an item that may be repeated comes right
+    before it does not matter: a repeat comes with its own item."""
+    kind = rng.randrange(11)
+    if kind == 0:
+        return rng.choice([">", "<"])
+    if kind == 1:
+        item = rng.choice(["0", "0xff", "\\xab", "7", "(" + names.any() + ")", "$"])
+        return item + "*" + str(rng.randrange(0, 40))
+    if kind == 2:
+        return "%" + str(rng.choice([1, 2, 4, 8, 16, 512]))
+    if kind == 3:
+        return "@(" + "$ + " + str(rng.randrange(0, 20)) + ")"
+    if kind == 4:
+        return names.define()
+    if kind in (5, 6):
+        return names.any()
+    if kind == 7:
+        return expression(rng, names)
+    if kind == 8:
+        function = rng.choice(["crc32", "adler32", "inet"])
+        ends = sorted([names.known(), names.known()], key=lambda e: names.all.index(e) if e != "$" else 1e9)
+        return "%s(%s, %s)" % (function, ends[0], ends[1])
+    if kind == 9:
+        return "; a comment: C 1 n0:"
+    if may_fail and rng.randrange(10) == 0:
+        return rng.choice(["@0", "undefined_name", "*0*2", "%0"])
+    return names.known() + "*" + str(rng.randrange(0, 3))
+
+
+def numeric_line_with_additions(rng, names, may_fail):
+    items = []
+    for _ in range(rng.randrange(1, 8)):
+        if rng.randrange(2):
+            items.append(rng.choice(["C", "S", "I", "L", "\\#S"]))
+            items.append(integer(rng))
+        else:
+            items.append(addition(rng, names, may_fail))
+            if items[-1].startswith(";"):
+                break  # the rest of the line is the comment's
+    return "\\#" + " ".join(items)
+
+
 def main():
-    folder, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    args = sys.argv[1:]
+    additions = args[0] == "--additions"
+    if additions:
+        args = args[1:]
+    folder, count, seed = args[0], int(args[1]), int(args[2])
     rng = random.Random(seed)
     os.makedirs(folder, exist_ok=True)
     for i in range(count):
         lines = []
+        names = Names(rng, rng.randrange(1, 12))
         for _ in range(rng.randrange(50, 400)):
-            if rng.randrange(2):
+            if additions and rng.randrange(3) == 0:
+                lines.append(numeric_line_with_additions(rng, names, may_fail=i % 3 == 2))
+            elif rng.randrange(2):
                 lines.append(text_line(rng))
             elif rng.randrange(8) == 0:
                 lines.append(table_line(rng))
             else:
                 lines.append(numeric_line(rng, may_fail=i % 2 == 1))
+        if additions:
+            while names.defined < len(names.all):  # every name gets its line
+                lines.append("\\#" + names.define())
         with open(os.path.join(folder, "random%03d.txt" % i), "w", encoding="latin-1") as f:
             f.write("\n".join(lines) + rng.choice(["\n", ""]))
 

@@ -359,6 +359,10 @@ TEST(Programs, RoundTripThroughBothPrograms) {
     Result built = run_any(BYTESMITH_PROGRAM, {}, dumped.out);
     EXPECT_TRUE(built.out == bytes);
     EXPECT_EQ(built.status, 0);
+    // A dump needs none of the format's additions.
+    Result strict = run_any(BYTESMITH_PROGRAM, {"--strict"}, dumped.out);
+    EXPECT_TRUE(strict.out == bytes);
+    EXPECT_EQ(strict.status, 0);
 }
 
 TEST(Programs, StandardInputWithoutOperands) {

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes the benchmark workloads: seven descriptions of about 100 MB each and
-the plain hex dump of the bytes the byte-escape workload stands for.
+the plain hex dump of the bytes the byte-escape workload stands for; and
+chunks.txt, about 100 MB of chunks laid out as PNG lays them out (a
+big-endian length computed before the data, a CRC-32 of type and data
+after it), with the SHA-256 of the bytes it stands for in chunks.sha256.
 
 Usage: generate.py DIRECTORY [MEGABYTES]
 
@@ -8,10 +11,12 @@ The same arguments always give the same files: every choice comes from one
 seeded generator per workload.
 """
 
+import hashlib
 import itertools
 import os
 import random
 import sys
+import zlib
 
 LETTERS = "abcdefghijklmnopqrstuvwxyz"
 
@@ -146,6 +151,40 @@ def write_byte_escapes(path, hex_path, size, rng):
         h.write("".join(dump))
 
 
+def write_chunks(path, digest_path, size, rng, words):
+    """Chunks of 1 to 8 KB of text lines, each with its length before its
+    data and its CRC-32 after it, computed by bytesmith; the expected bytes
+    are made here alongside, and only their digest is kept."""
+    digest = hashlib.sha256()
+    written = 0
+    n = 0
+    with open(path, "w", encoding="ascii", newline="\n") as f:
+        while written < size:
+            lines = []
+            target = rng.randint(1000, 8000)
+            data = []
+            length = 0
+            while length < target:
+                line = " ".join(rng.choice(words) for _ in range(rng.randint(4, 12)))
+                data.append(line)
+                length += len(line)
+            body = "".join(data).encode()
+            lines.append("length\t\\#> I (e%d - d%d)" % (n, n))
+            lines.append("\t\\#t%d:" % n)
+            lines.append("type\tIDAT")
+            lines.append("\t\\#d%d:" % n)
+            lines.extend("data\t" + line for line in data)
+            lines.append("CRC-32\t\\#e%d: > I crc32(t%d, e%d)" % (n, n, n))
+            text = "\n".join(lines) + "\n"
+            f.write(text)
+            written += len(text)
+            digest.update(len(body).to_bytes(4, "big") + b"IDAT" + body +
+                          zlib.crc32(b"IDAT" + body).to_bytes(4, "big"))
+            n += 1
+    with open(digest_path, "w", encoding="ascii") as d:
+        d.write(digest.hexdigest() + "\n")
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
@@ -172,6 +211,9 @@ def main():
     write_lines(os.path.join(out, "bytetable.txt"), size, lambda: byte_table_line(rng, next(rows)))
     rng = random.Random(7)
     write_lines(os.path.join(out, "shorts.txt"), size, lambda: short_line(rng))
+    rng = random.Random(8)
+    write_chunks(os.path.join(out, "chunks.txt"), os.path.join(out, "chunks.sha256"), size, rng,
+                 vocabulary(rng))
 
 
 if __name__ == "__main__":

@@ -9,24 +9,23 @@
 // into its line, or names an earlier one; a description that ends well
 // holds no byte back. Runs that would write more than a few megabytes
 // (a repeat of a billion) are cut short and not judged. The same input
-// through the program's line loop with a watcher, which sees a line that
+// through the library's translator with a receiver, which sees a line that
 // waits for a later name only once its bytes are known, sees every line in
-// order and the same bytes.
+// order and the same bytes, also in pieces.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
-#include <string>
+#include <span>
+#include <string_view>
 #include <vector>
 
+#include "bytesmith/bytesmith.hpp"
 #include "common/byte_scan.hpp"
 #include "common/byte_sink.hpp"
 #include "description/description.hpp"
-#include "cli/output.hpp"
-#include "driver/line.hpp"
-#include "driver/stream.hpp"
+#include "library/line.hpp"
 #include "numeric/numeric.hpp"
 
 namespace {
@@ -120,41 +119,37 @@ Run translate(const std::uint8_t* data, std::size_t size, bool additions) {
     return run;
 }
 
-// Keeps the lines the loop shows and their bytes.
-class Watcher final : public bytesmith::LineWatcher {
+// Keeps the lines the translator shows and their bytes.
+class Watcher final : public bytesmith::Receiver {
   public:
-    bool line(const bytesmith::TranslatedLine& line) override {
-        if (line.number != numbers.size() + 1) {
-            std::abort(); // the lines are shown in order, each once
+    bool line(std::string_view /*text*/, const bytesmith::LineSpan& span,
+              std::span<const unsigned char> line_bytes,
+              const bytesmith::Diagnostic* /*diagnostic*/) override {
+        if (span.line != numbers.size() + 1 || span.offset != bytes.size()) {
+            std::abort(); // the lines are shown in order, each once, with their offsets
         }
-        numbers.push_back(line.number);
-        bytes.insert(bytes.end(), line.bytes, line.bytes + line.count);
+        numbers.push_back(span.line);
+        bytes.insert(bytes.end(), line_bytes.begin(), line_bytes.end());
         return true;
     }
-    bool waiting() override { return true; }
+    bool wants_lines() const override { return true; }
 
     std::vector<std::uint64_t> numbers;
     std::vector<unsigned char> bytes;
 };
 
+// The input through the library's translator, in two pieces cut where its
+// first byte says.
 void check_stream(const std::uint8_t* data, std::size_t size, const Run& run) {
-    std::FILE* input = std::tmpfile();
-    std::FILE* messages = std::fopen("/dev/null", "w");
-    if (input == nullptr || messages == nullptr ||
-        (size > 0 && std::fwrite(data, 1, size, input) != size) || std::fflush(input) != 0) {
-        std::abort();
-    }
-    std::rewind(input);
-    bytesmith::Output out;
-    out.discard();
     Watcher watcher;
-    bytesmith::Messages to{"fuzz", messages, "fuzz", true};
-    bytesmith::StreamResult result =
-        bytesmith::translate_stream(fileno(input), out, to, &watcher, true);
-    std::fclose(input);
-    std::fclose(messages);
-    if ((result.status == bytesmith::StreamStatus::done) != run.ended_well) {
-        std::abort(); // the loop and the lines one by one disagree on the end
+    bytesmith::Translator translator({false, "fuzz"}, watcher);
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::size_t cut = size > 0 ? data[0] % (size + 1) : 0;
+    translator.feed(input.substr(0, cut));
+    translator.feed(input.substr(cut));
+    bool ended_well = translator.finish() == bytesmith::Translator::State::finished;
+    if (ended_well != run.ended_well) {
+        std::abort(); // the translator and the lines one by one disagree on the end
     }
     if (watcher.numbers.size() != run.outcomes.size() ||
         (run.ended_well && watcher.bytes != run.bytes)) {

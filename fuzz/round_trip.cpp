@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/line.hpp"
+#include "library/line.hpp"
 #include "dump/dump.hpp"
 
 namespace {

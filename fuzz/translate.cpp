@@ -7,28 +7,26 @@
 // so does a numeric line translated in place whenever it is done there;
 // a text line writes at most one byte for each character of its text field,
 // a numeric line at most max_numeric_bytes of the characters after its
-// marker. The same input through the program's own line loop, listed as
-// --listing lists it, gives the same bytes, and the listing read back gives
-// every line's text and every one of its bytes.
+// marker. The same input through the library's translator, fed in pieces
+// and listed as --listing lists it, gives the same bytes, and the listing
+// read back gives every line's text and every one of its bytes.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
-#include "cli/output.hpp"
+#include "bytesmith/bytesmith.hpp"
 #include "common/byte_scan.hpp"
 #include "common/byte_sink.hpp"
 #include "common/char_class.hpp"
-#include "driver/line.hpp"
-#include "driver/listing.hpp"
-#include "driver/stream.hpp"
+#include "library/line.hpp"
+#include "library/listing.hpp"
 #include "numeric/numeric.hpp"
 #include "text/text.hpp"
 
@@ -154,17 +152,20 @@ Translation translate(const std::uint8_t* data, std::size_t size) {
     return t;
 }
 
-// Lists every line the loop translates, and keeps its text and bytes.
-class Lister final : public bytesmith::LineWatcher {
+// Lists every line the translator shows, and keeps its text and bytes.
+class Lister final : public bytesmith::Receiver {
   public:
-    bool line(const bytesmith::TranslatedLine& line) override {
-        texts.emplace_back(line.text, line.length);
-        bytes.insert(bytes.end(), line.bytes, line.bytes + line.count);
-        bytesmith::list_line(line, offset_, nullptr, listing);
-        offset_ += line.count;
+    bool line(std::string_view text, const bytesmith::LineSpan& span,
+              std::span<const unsigned char> line_bytes,
+              const bytesmith::Diagnostic* diagnostic) override {
+        texts.emplace_back(text);
+        bytes.insert(bytes.end(), line_bytes.begin(), line_bytes.end());
+        bytesmith::list_line({span.line, text, line_bytes.data(), line_bytes.size(), diagnostic},
+                             offset_, nullptr, listing);
+        offset_ += line_bytes.size();
         return true;
     }
-    bool waiting() override { return true; }
+    bool wants_lines() const override { return true; }
 
     std::vector<std::string> texts;
     std::vector<unsigned char> bytes;
@@ -229,21 +230,18 @@ ReadBack read_back(std::string_view listing) {
     return back;
 }
 
-// The input through the program's line loop with a lister watching.
+// The input through the library's translator with a lister watching, fed in
+// three pieces cut where the input says, so that lines run across pieces.
 void check_listing(const std::uint8_t* data, std::size_t size, const Translation& plain) {
-    std::FILE* input = std::tmpfile();
-    std::FILE* messages = std::fopen("/dev/null", "w");
-    if (input == nullptr || messages == nullptr ||
-        (size > 0 && std::fwrite(data, 1, size, input) != size) || std::fflush(input) != 0) {
-        std::abort();
-    }
-    std::rewind(input);
-    bytesmith::Output out;
-    out.discard(); // the lister keeps the bytes
     Lister lister;
-    bytesmith::translate_stream(fileno(input), out, {"fuzz", messages}, &lister);
-    std::fclose(input);
-    std::fclose(messages);
+    bytesmith::Translator translator({true, "fuzz"}, lister);
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::size_t first = size > 0 ? data[0] % (size + 1) : 0;
+    std::size_t second = first + (size > 1 ? data[size - 1] % (size - first + 1) : 0);
+    translator.feed(input.substr(0, first));
+    translator.feed(input.substr(first, second - first));
+    translator.feed(input.substr(second));
+    translator.finish();
     if (lister.bytes != plain.bytes) {
         std::abort(); // the listed run wrote other bytes than the plain one
     }

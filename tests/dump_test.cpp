@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/line.hpp"
+#include "library/line.hpp"
 #include "dump/dump.hpp"
 #include "run_program.hpp"
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "driver/listing.hpp"
+#include "library/listing.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -252,10 +252,9 @@ TEST(Listing, UsageErrorsAsForEveryOption) {
 TEST(Listing, WideNumbersMoveTheSourceToTheNextTabStop) {
     const std::string text = "big\t\\#C 1 2 3 4 5 6 7 8 9 ?";
     const unsigned char bytes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    const bytesmith::NumericOutcome outcome{bytesmith::NumericStatus::invalid_input, &text.back()};
-    const bytesmith::Diagnosis diagnosis = bytesmith::diagnose(text.data(), 1234567, outcome, nullptr);
-    bytesmith::TranslatedLine line{1234567,     text.data(), text.size(), bytes,
-                                   sizeof bytes, outcome,     &diagnosis};
+    const bytesmith::Diagnostic diagnostic{
+        "big.bsm", 1234567, 27, bytesmith::DiagnosticKind::invalid_input, "Invalid input", {}};
+    bytesmith::ListedLine line{1234567, text, bytes, sizeof bytes, &diagnostic};
     bytesmith::ByteSink sink;
     bytesmith::list_line(line, 0x123456789, nullptr, sink);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sink.data()), sink.size()),
@@ -297,8 +296,7 @@ TEST_P(WideRows, KeepTheSourceOnATabStop) {
     const WideRowCase& c = GetParam();
     const std::string text = "A";
     const unsigned char byte = 'A';
-    bytesmith::TranslatedLine line{c.number, text.data(), text.size(), &byte, 1,
-                                   {bytesmith::NumericStatus::done, nullptr}, nullptr};
+    bytesmith::ListedLine line{c.number, text, &byte, 1, nullptr};
     bytesmith::ComparedBytes compared{"F", reinterpret_cast<const unsigned char*>(c.theirs.data()),
                                       c.theirs.size()};
     bytesmith::ByteSink sink;

@@ -14,7 +14,7 @@
 
 #include "common/byte_scan.hpp"
 #include "common/byte_sink.hpp"
-#include "driver/line.hpp"
+#include "library/line.hpp"
 #include "numeric/numeric.hpp"
 #include "text/text.hpp"
 

@@ -42,7 +42,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 // Reads the case's arguments, kept in words, which the options point into.
-bytesmith::Options parse(const Case& c, Words& words) {
+bytesmith::Arguments parse(const Case& c, Words& words) {
     words = c.args;
     words.insert(words.begin(), "prog");
     std::vector<char*> argv;
@@ -60,7 +60,7 @@ class ParseOptions : public testing::TestWithParam<Case> {};
 TEST_P(ParseOptions, GivesOptionsOperandsAndErrors) {
     const Case& c = GetParam();
     Words words;
-    bytesmith::Options got = parse(c, words);
+    bytesmith::Arguments got = parse(c, words);
     EXPECT_EQ(got.error, c.error);
     EXPECT_EQ(Words(got.operands.begin(), got.operands.end()), c.operands);
     if (c.output == nullptr) {
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, ParseOptions, testing::ValuesIn(error_cases), c
 
 TEST(ParseOptions, NoArgumentVectorAtAll) {
     char* argv[] = {nullptr};
-    bytesmith::Options got = bytesmith::parse_options(0, argv, translator, OptionOrder::anywhere);
+    bytesmith::Arguments got = bytesmith::parse_options(0, argv, translator, OptionOrder::anywhere);
     EXPECT_TRUE(got.operands.empty());
     EXPECT_EQ(got.error, "");
 }

@@ -36,7 +36,7 @@ class Command {
     // do.
     std::optional<int> start(int argc, char** argv);
 
-    const Options& options() const { return options_; }
+    const Arguments& options() const { return options_; }
     Output& output() { return output_; }
 
     // The operand loop (see operands.hpp); then an output file is put in
@@ -48,7 +48,7 @@ class Command {
     int print(const std::string& text);
     const char* program_;
     const Program& about_;
-    Options options_;
+    Arguments options_;
     Output output_;
 };
 

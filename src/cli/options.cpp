@@ -26,7 +26,7 @@ const Option* find_word(std::span<const Option> accepted, std::string_view word)
 }
 
 // Records one option; returns false when it ends the reading.
-bool apply(Options& options, const Option& option, const char* argument) {
+bool apply(Arguments& options, const Option& option, const char* argument) {
     switch (option.name) {
     case OptionName::lines:
         options.lines = true;
@@ -55,7 +55,7 @@ bool apply(Options& options, const Option& option, const char* argument) {
 
 // Reads the long option at argv[*next - 1], taking its argument from after
 // the '=' or from argv[*next]. Returns false when the reading ends.
-bool read_long(Options& options, int argc, char* const* argv, int* next,
+bool read_long(Arguments& options, int argc, char* const* argv, int* next,
                std::span<const Option> accepted) {
     const char* arg = argv[*next - 1];
     std::string_view word = arg + 2;
@@ -86,7 +86,7 @@ bool read_long(Options& options, int argc, char* const* argv, int* next,
 // Reads the group of short options at argv[*next - 1], the argument of its
 // last one from the rest of the word or from argv[*next]. Returns false
 // when the reading ends.
-bool read_short(Options& options, int argc, char* const* argv, int* next,
+bool read_short(Arguments& options, int argc, char* const* argv, int* next,
                 std::span<const Option> accepted) {
     for (const char* p = argv[*next - 1] + 1; *p != '\0'; ++p) {
         const Option* option = find_letter(accepted, *p);
@@ -120,9 +120,9 @@ OptionOrder option_order_from_environment() {
                                                      : OptionOrder::anywhere;
 }
 
-Options parse_options(int argc, char* const* argv, std::span<const Option> accepted,
+Arguments parse_options(int argc, char* const* argv, std::span<const Option> accepted,
                       OptionOrder order) {
-    Options options;
+    Arguments options;
     bool options_ended = false;
     int next = argc > 0 ? 1 : 0; // argv[0] names the program
     while (next < argc) {

@@ -33,7 +33,7 @@ constexpr Option version_option{OptionName::version, 0, "version", nullptr,
                                 "output version information and exit"};
 
 // What the command line asks for.
-struct Options {
+struct Arguments {
     bool help = false;
     bool version = false;
     bool lines = false;
@@ -56,7 +56,7 @@ OptionOrder option_order_from_environment();
 // --help or --version, or the first usage error, ends the reading: what
 // follows it is not looked at, and operands after it are not listed. A
 // later -o replaces an earlier one.
-Options parse_options(int argc, char* const* argv, std::span<const Option> accepted,
+Arguments parse_options(int argc, char* const* argv, std::span<const Option> accepted,
                       OptionOrder order);
 
 } // namespace bytesmith

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <unistd.h>
 
 #include "cli/output_file.hpp"
@@ -39,6 +40,9 @@ class Output {
     // or drops them when the output is discarded. Returns 0, or the errno
     // of a failed write.
     int drain();
+
+    // Writes bytes made elsewhere the same way, after those pending.
+    int write(std::span<const unsigned char> bytes);
 
     // Puts a drained file in place; standard output needs nothing. A file
     // neither committed nor put in place is removed when the output goes.

@@ -7,15 +7,19 @@
 // listing of the lines beside their bytes instead; with --compare the bytes
 // are compared with a file instead of written.
 
+#include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <span>
 
+#include "bytesmith/bytesmith.hpp"
 #include "cli/command.hpp"
+#include "cli/input.hpp"
 #include "cli/messages.hpp"
 #include "driver/compared_file.hpp"
 #include "driver/review.hpp"
-#include "driver/stream.hpp"
 
 namespace {
 
@@ -50,39 +54,115 @@ constexpr bytesmith::Program about{
     "format is described in bytesmith(5): man 5 bytesmith\n",
 };
 
+using bytesmith::Diagnostic;
+using bytesmith::DiagnosticKind;
 using bytesmith::InputResult;
 using bytesmith::InputStatus;
-using bytesmith::StreamStatus;
+using bytesmith::Translator;
 
-// Translates one input, shown to the review when there is one.
+// What the program does with what a description makes: its bytes go to the
+// output, its diagnostics to standard error, its lines and names to the
+// review, when there is one.
+class Program final : public bytesmith::Receiver {
+  public:
+    Program(bool strict, bytesmith::Output& out, bytesmith::Review* review)
+        : strict_(strict), out_(out), review_(review) {}
+
+    bool bytes(std::span<const unsigned char> bytes) override {
+        error_ = out_.write(bytes);
+        return error_ == 0;
+    }
+
+    // The messages as the format has them, then, without --strict, the
+    // place they are about.
+    void diagnostic(const Diagnostic& d) override {
+        switch (d.kind) {
+        case DiagnosticKind::translation_error:
+            std::fprintf(stderr,
+                         "%s: Error while translating number on line %" PRIu64
+                         "\n.Line ignored from `%s'\n",
+                         program, d.line, d.ignored.c_str());
+            break;
+        case DiagnosticKind::invalid_input:
+            std::fprintf(stderr, "%s: Invalid input on line %" PRIu64 "\n", program, d.line);
+            break;
+        case DiagnosticKind::description_error:
+            std::fprintf(stderr, "%s: %s on line %" PRIu64 "\n", program, d.message.c_str(),
+                         d.line);
+            break;
+        }
+        if (!strict_) {
+            std::fprintf(stderr, "%s\n", d.place().c_str());
+        }
+        stopped_ = d.stops();
+    }
+
+    bool line(std::string_view text, const bytesmith::LineSpan& span,
+              std::span<const unsigned char> bytes, const Diagnostic* diagnostic) override {
+        return review_->line(text, span, bytes, diagnostic);
+    }
+    bool wants_lines() const override { return review_ != nullptr; }
+    void names(const std::vector<bytesmith::Name>& names) override {
+        if (review_ != nullptr) {
+            review_->end_input(names);
+        }
+    }
+
+    // How the input ended when the translation stopped: a failed write, a
+    // line that stopped it, or the review.
+    InputResult stopped() const {
+        if (error_ != 0) {
+            return {InputStatus::write_error, error_};
+        }
+        if (stopped_ && review_ != nullptr) {
+            review_->flush(); // a failure is reported; the status is 1 either way
+        }
+        return {InputStatus::stop, 0};
+    }
+
+  private:
+    const bool strict_;
+    bytesmith::Output& out_;
+    bytesmith::Review* review_;
+    int error_ = 0;        // of the last write
+    bool stopped_ = false; // a diagnostic stopped the translation
+};
+
+// Translates one input, shown to the review when there is one. A pipe or a
+// terminal may keep the next read waiting: what is done goes out before it,
+// so that a pipeline streams line by line.
 InputResult translate(int fd, const char* operand, bool strict, bytesmith::Output& out,
                       bytesmith::Review* review) {
     if (review != nullptr) {
         review->begin_input(operand);
     }
-    bytesmith::Messages messages{program, stderr,
-                                 operand != nullptr ? operand : "standard input", !strict};
-    bytesmith::StreamResult result =
-        bytesmith::translate_stream(fd, out, messages, review, !strict);
-    switch (result.status) {
-    case StreamStatus::done:
-        return {InputStatus::done, 0};
-    case StreamStatus::read_error:
-        return {InputStatus::read_error, result.error};
-    case StreamStatus::write_error:
-        return {InputStatus::write_error, result.error};
-    case StreamStatus::stopped:
-        return {InputStatus::stop, 0};
-    case StreamStatus::invalid_input:
-        // Already reported; the bytes translated so far still go out, and
-        // the listing up to the line that held it.
-        if (int err = out.drain()) {
-            return {InputStatus::write_error, err};
+    Program receiver(strict, out, review);
+    Translator translator({strict, operand != nullptr ? operand : "standard input"}, receiver);
+    const bool live = !bytesmith::is_regular_file(fd);
+    Translator::State state = Translator::State::going;
+    while (state == Translator::State::going) {
+        if (live) {
+            state = translator.flush();
+            if (state != Translator::State::going) {
+                break;
+            }
+            if (review != nullptr && !review->flush()) {
+                return {InputStatus::stop, 0};
+            }
         }
-        if (review != nullptr) {
-            review->flush(); // a failure is reported; the status is 1 either way
+        std::span<char> room = translator.room();
+        ssize_t n = bytesmith::read_some(fd, room.data(), room.size());
+        if (n < 0) {
+            return {InputStatus::read_error, errno};
         }
-        return {InputStatus::stop, 0};
+        if (n == 0) {
+            state = translator.finish();
+            break;
+        }
+        state = translator.filled(static_cast<std::size_t>(n));
+    }
+    if (state == Translator::State::stopped) {
+        return receiver.stopped();
     }
     return {InputStatus::done, 0};
 }
@@ -92,7 +172,7 @@ int run(int argc, char** argv) {
     if (std::optional<int> status = command.start(argc, argv)) {
         return *status;
     }
-    const bytesmith::Options& opts = command.options();
+    const bytesmith::Arguments& opts = command.options();
     bytesmith::Output& out = command.output();
     bytesmith::ComparedFile compared;
     if (opts.compare != nullptr) {

@@ -1,11 +1,12 @@
 #include "driver/review.hpp"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
+#include <optional>
 
 #include "cli/messages.hpp"
-#include "driver/listing.hpp"
+#include "library/difference.hpp"
+#include "library/listing.hpp"
 
 namespace bytesmith {
 
@@ -16,52 +17,36 @@ void Review::begin_input(const char* operand) {
     }
 }
 
-bool Review::report_difference(const TranslatedLine& line, std::size_t have) {
-    const unsigned char* theirs = compared_->data();
-    std::size_t i = static_cast<std::size_t>(
-        std::mismatch(line.bytes, line.bytes + have, theirs).first - line.bytes);
-    if (i == line.count) {
-        return false;
-    }
-    std::uint64_t at = offset_ + i;
-    if (i < have) {
-        std::fprintf(stderr,
-                     "%s:%" PRIu64 ": offset %" PRIu64 " (0x%" PRIx64 ") differs: byte %zu of "
-                     "the line's %zu is %02x, %s has %02x\n",
-                     input_, line.number, at, at, i + 1, line.count, line.bytes[i],
-                     compared_->name(), theirs[i]);
-    } else {
-        std::fprintf(stderr,
-                     "%s:%" PRIu64 ": %s ends at offset %" PRIu64 " (0x%" PRIx64 "), before "
-                     "byte %zu of the line's %zu: the description is longer\n",
-                     input_, line.number, compared_->name(), at, at, i + 1, line.count);
-    }
-    return true;
-}
-
-bool Review::line(const TranslatedLine& line) {
+bool Review::line(std::string_view text, const LineSpan& span,
+                  std::span<const unsigned char> bytes, const Diagnostic* diagnostic) {
     last_input_ = input_;
-    last_line_ = line.number;
+    last_line_ = span.line;
     std::size_t have = 0;
     if (compared_ != nullptr) {
-        if (int err = compared_->fetch(line.count)) {
+        if (int err = compared_->fetch(bytes.size())) {
             report_failure(program_, "read", compared_->name(), ComparedFile::role, err);
             return false;
         }
-        have = std::min(compared_->available(), line.count);
+        have = std::min(compared_->available(), bytes.size());
         // The first difference is reported; with a listing, which marks
         // every one, the run goes on.
-        if (!differed_ && report_difference(line, have)) {
-            differed_ = true;
-            if (!listing_) {
-                return false;
+        if (!differed_) {
+            Difference d = line_difference(input_, span.line, offset_, bytes,
+                                           {compared_->data(), have}, compared_->name());
+            if (d.kind != Difference::Kind::none) {
+                std::fprintf(stderr, "%s\n", d.message.c_str());
+                differed_ = true;
+                if (!listing_) {
+                    return false;
+                }
             }
         }
     }
     if (listing_) {
         ComparedBytes theirs{compared_ != nullptr ? compared_->name() : nullptr,
                              compared_ != nullptr ? compared_->data() : nullptr, have};
-        list_line(line, offset_, compared_ != nullptr ? &theirs : nullptr, out_.sink());
+        list_line({span.line, text, bytes.data(), bytes.size(), diagnostic}, offset_,
+                  compared_ != nullptr ? &theirs : nullptr, out_.sink());
         if (int err = out_.drain_if_full()) {
             report_failure(program_, "write", out_.name(), err);
             return false;
@@ -70,11 +55,11 @@ bool Review::line(const TranslatedLine& line) {
     if (compared_ != nullptr) {
         compared_->advance(have);
     }
-    offset_ += line.count;
+    offset_ += bytes.size();
     return true;
 }
 
-void Review::end_input(const std::vector<NamedOffset>& names) {
+void Review::end_input(const std::vector<Name>& names) {
     if (listing_) {
         list_names(names, out_.sink());
     }
@@ -98,14 +83,13 @@ int Review::finish() {
         if (compared_->available() > 0) {
             if (!differed_) {
                 const char* input = last_input_ != nullptr ? last_input_ : input_;
-                std::fprintf(stderr, "%s:", input);
+                std::optional<std::uint64_t> line;
                 if (last_input_ != nullptr) {
-                    std::fprintf(stderr, "%" PRIu64 ":", last_line_);
+                    line = last_line_;
                 }
-                std::fprintf(stderr,
-                             " the description ends at offset %" PRIu64 " (0x%" PRIx64
-                             "): %s is longer\n",
-                             offset_, offset_, compared_->name());
+                std::fprintf(stderr, "%s\n",
+                             expected_goes_on(input, line, offset_, compared_->name())
+                                 .message.c_str());
             }
             differed_ = true;
             if (listing_) {

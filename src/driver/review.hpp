@@ -5,13 +5,17 @@
 
 #include <cstdint>
 
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "bytesmith/bytesmith.hpp"
 #include "cli/output.hpp"
 #include "driver/compared_file.hpp"
-#include "driver/stream.hpp"
 
 namespace bytesmith {
 
-class Review final : public LineWatcher {
+class Review {
   public:
     // program names the messages. listing asks for the listing; compared,
     // when not null, is the open file to compare with.
@@ -21,9 +25,12 @@ class Review final : public LineWatcher {
     // Before the lines of an input; operand is null for standard input.
     void begin_input(const char* operand);
 
-    bool line(const TranslatedLine& line) override;
-    bool waiting() override { return flush(); }
-    void end_input(const std::vector<NamedOffset>& names) override;
+    // Each line of the input, once its bytes are known. Returns false to
+    // end the run, after reporting why.
+    bool line(std::string_view text, const LineSpan& span, std::span<const unsigned char> bytes,
+              const Diagnostic* diagnostic);
+    // The names of the input, after its last line.
+    void end_input(const std::vector<Name>& names);
 
     // Writes what the listing holds. Returns false when that failed, which
     // it has reported.
@@ -35,9 +42,6 @@ class Review final : public LineWatcher {
     int finish();
 
   private:
-    // Reports the first difference within a line whose bytes the file has
-    // have of; returns whether there was one.
-    bool report_difference(const TranslatedLine& line, std::size_t have);
 
     const char* program_;
     const bool listing_;

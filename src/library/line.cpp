@@ -1,4 +1,4 @@
-#include "driver/line.hpp"
+#include "library/line.hpp"
 
 #include "common/byte_scan.hpp"
 #include "text/text.hpp"

@@ -25,10 +25,22 @@
 #include <cstdint>
 #include <vector>
 
+#include <string_view>
+
+#include "bytesmith/bytesmith.hpp"
 #include "common/byte_sink.hpp"
-#include "driver/stream.hpp"
 
 namespace bytesmith {
+
+// A line as the listing shows it: its number, its text as read, the bytes
+// it made and what is said of it, if anything.
+struct ListedLine {
+    std::uint64_t number;
+    std::string_view text;
+    const unsigned char* bytes;
+    std::size_t count;
+    const Diagnostic* diagnostic;
+};
 
 // What a compared file holds at a line's offsets: its bytes there, fewer
 // where the file ends, and its name for the rows that show them.
@@ -45,11 +57,11 @@ void list_input_name(const char* name, ByteSink& out);
 // the whole output. With compared bytes, every row whose bytes differ from
 // the file's is followed by a row of the file's bytes; returns whether any
 // did.
-bool list_line(const TranslatedLine& line, std::uint64_t offset, const ComparedBytes* compared,
+bool list_line(const ListedLine& line, std::uint64_t offset, const ComparedBytes* compared,
                ByteSink& out);
 
 // Appends the rows of a description's names, in the order of their offsets.
-void list_names(const std::vector<NamedOffset>& names, ByteSink& out);
+void list_names(const std::vector<Name>& names, ByteSink& out);
 
 // Appends the row that shows a compared file going on past the end of the
 // output, at offset: its next bytes, a row's worth at most.

@@ -1,4 +1,4 @@
-#include "driver/listing.hpp"
+#include "library/listing.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -94,15 +94,15 @@ char* write_guide(char* o, const char* text, std::size_t length) {
     return o;
 }
 
-char* write_diagnosis(char* o, const TranslatedLine& line, std::size_t column_of_source) {
-    const Diagnosis& d = *line.diagnosis;
+char* write_diagnosis(char* o, const ListedLine& line, std::size_t column_of_source) {
+    const Diagnostic& d = *line.diagnostic;
     char* row = o;
     o = pad_to(write_text(o, "****"), row, column_of_source);
-    o = write_guide(o, line.text, d.column - 1);
+    o = write_guide(o, line.text.data(), d.column - 1);
     o = write_text(o, "^ column ");
     o = write_decimal(o, d.column);
     o = write_text(o, ": ");
-    o = write_text(o, d.text);
+    o = write_text(o, d.message);
     *o++ = '\n';
     return o;
 }
@@ -124,11 +124,11 @@ char* write_compared_row(char* o, std::size_t width, std::uint64_t offset,
 }
 
 // Characters the rows of a line can take at most.
-std::size_t room_for(const TranslatedLine& line, const ComparedBytes* compared) {
+std::size_t room_for(const ListedLine& line, const ComparedBytes* compared) {
     std::size_t rows = line.count / row_bytes + 1;
     std::size_t row = 96 + (compared != nullptr ? 96 + std::strlen(compared->name) : 0);
-    std::size_t diagnosis = line.diagnosis != nullptr ? line.diagnosis->text.size() : 0;
-    return rows * row + 2 * line.length + diagnosis + 256;
+    std::size_t diagnostic = line.diagnostic != nullptr ? line.diagnostic->message.size() : 0;
+    return rows * row + 2 * line.text.size() + diagnostic + 256;
 }
 
 } // namespace
@@ -142,7 +142,7 @@ void list_input_name(const char* name, ByteSink& out) {
     out.commit(reinterpret_cast<unsigned char*>(o));
 }
 
-bool list_line(const TranslatedLine& line, std::uint64_t offset, const ComparedBytes* compared,
+bool list_line(const ListedLine& line, std::uint64_t offset, const ComparedBytes* compared,
                ByteSink& out) {
     char* o = reinterpret_cast<char*>(out.reserve(room_for(line, compared)));
     const std::size_t width = number_field_width(line.number);
@@ -155,11 +155,11 @@ bool list_line(const TranslatedLine& line, std::uint64_t offset, const ComparedB
         char* row = o;
         o = write_offset_and_bytes(write_number(o, line.number, width), offset + done,
                                    line.bytes + done, n);
-        if (done == 0 && line.length > 0) {
-            o = write_text(pad_to(o, row, column), {line.text, line.length});
+        if (done == 0 && !line.text.empty()) {
+            o = write_text(pad_to(o, row, column), line.text);
         }
         *o++ = '\n';
-        if (done == 0 && line.diagnosis != nullptr) {
+        if (done == 0 && line.diagnostic != nullptr) {
             o = write_diagnosis(o, line, column); // right under the source it points into
         }
         if (compared != nullptr && n > 0) {
@@ -176,8 +176,8 @@ bool list_line(const TranslatedLine& line, std::uint64_t offset, const ComparedB
     return differed;
 }
 
-void list_names(const std::vector<NamedOffset>& names, ByteSink& out) {
-    for (const NamedOffset& n : names) {
+void list_names(const std::vector<Name>& names, ByteSink& out) {
+    for (const Name& n : names) {
         char* o = reinterpret_cast<char*>(out.reserve(48 + n.name.size()));
         o = write_marker(o, ":", number_width);
         *o++ = ' ';

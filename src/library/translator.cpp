@@ -72,7 +72,8 @@ struct HeldLine {
 
 } // namespace
 
-struct Translator::Impl final : SinkDrain {
+// Hidden: only the Translator itself is the library's interface.
+struct [[gnu::visibility("hidden")]] Translator::Impl final : SinkDrain {
     Impl(const Options& o, Receiver& r) : options(o), receiver(r), watched(r.wants_lines()) {
         if (!options.strict) {
             description.emplace(sink);

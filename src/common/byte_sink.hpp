@@ -16,7 +16,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+
+#include "common/out_of_memory.hpp"
 
 namespace bytesmith {
 
@@ -78,13 +79,13 @@ class ByteSink {
         std::size_t wanted = capacity_ ? capacity_ : 4096;
         while (wanted - size_ < n) {
             if (wanted > SIZE_MAX / 2) {
-                throw std::bad_alloc();
+                out_of_memory();
             }
             wanted *= 2;
         }
         void* p = std::realloc(data_, wanted);
         if (p == nullptr) {
-            throw std::bad_alloc();
+            out_of_memory();
         }
         data_ = static_cast<unsigned char*>(p);
         capacity_ = wanted;

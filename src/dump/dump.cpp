@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "common/hex_text.hpp"
+#include "common/out_of_memory.hpp"
 
 namespace bytesmith {
 namespace {
@@ -105,7 +105,7 @@ char* write_field(char* o, const unsigned char* p, std::size_t n) {
 // Room for count pieces of at most size characters each.
 char* reserve(std::size_t count, std::size_t size, ByteSink& out) {
     if (count > SIZE_MAX / size) {
-        throw std::bad_alloc();
+        out_of_memory();
     }
     return reinterpret_cast<char*>(out.reserve(count * size));
 }

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <new>
 #include <optional>
 #include <string>
 
 #include "common/byte_scan.hpp"
 #include "common/byte_sink.hpp"
+#include "common/out_of_memory.hpp"
 #include "description/description.hpp"
 #include "library/diagnosis.hpp"
 #include "library/line.hpp"
@@ -52,7 +52,7 @@ class LineBuffer {
     static char* allocate(char* old, std::size_t size) {
         void* p = std::realloc(old, size + 1 + line_padding);
         if (p == nullptr) {
-            throw std::bad_alloc();
+            out_of_memory();
         }
         return static_cast<char*>(p);
     }

@@ -15,7 +15,10 @@
     (bytesmith-marker . ?m) (bytesmith-type . ?y) (bytesmith-integer . ?n)
     (bytesmith-decimal . ?f) (bytesmith-byte-escape . ?b) (bytesmith-type-escape . ?k)
     (nil . ?s) (bytesmith-invalid . ?i) (bytesmith-lone-minus . ?z)
-    (bytesmith-skipped . ?x))
+    (bytesmith-skipped . ?x) (bytesmith-byte-order . ?o) (bytesmith-repeat . ?r)
+    (bytesmith-padding . ?p) (bytesmith-definition . ?d) (bytesmith-value . ?v)
+    (bytesmith-checksum . ?h) (bytesmith-delimiter . ?g) (bytesmith-operator . ?a)
+    (bytesmith-comment . ?c))
   "The golden class that each face stands for; blanks of numeric lines have none.")
 
 (defun bytesmith-test--golden (file)

@@ -12,16 +12,24 @@
 ;; turns into bytes; bytesmith(5) describes the format.  This mode, chosen
 ;; for files ending in .bsm, shows where each line's label ends, the
 ;; escapes of text lines, and the items of numeric lines, with anything
-;; that would make bytesmith stop in the `error' face.
+;; that would make bytesmith stop in the `error' face.  Numeric lines may
+;; hold byte order, repeats, padding, names, computed values, checksums and
+;; comments besides numbers and escapes, as bytesmith reads them unless
+;; given --strict.
 ;;
 ;; Whitespace is data in a description: the last TAB of a line ends its
 ;; label and blanks at the end of a line are bytes.  So the TAB key inserts
 ;; a TAB, nothing is indented, trailing whitespace is shown, and saving
 ;; neither trims it nor adds a final newline.
+;;
+;; bytesmith follows each message about a line with its place, as
+;; FILE:LINE:COLUMN, which `compile' and `next-error' go to.
 
 ;;; Code:
 
 (require 'seq)
+
+(defvar compilation-error-screen-columns)
 
 (defgroup bytesmith nil
   "Editing bytesmith descriptions."
@@ -54,15 +62,42 @@ bytesmith stops there with exit status 1.")
 bytesmith skips the rest of its line.")
 (defface bytesmith-skipped '((t :inherit font-lock-comment-face))
   "Face for the rest of a line after a lone minus sign.")
+(defface bytesmith-byte-order '((t :inherit font-lock-keyword-face))
+  "Face for > and <, the byte order of the rest of a numeric line.")
+(defface bytesmith-repeat '((t :inherit font-lock-keyword-face))
+  "Face for the * of a repeat, which writes the item before it again.")
+(defface bytesmith-padding '((t :inherit font-lock-keyword-face))
+  "Face for the @ or % of padding, which writes zero bytes.")
+(defface bytesmith-definition '((t :inherit font-lock-function-name-face))
+  "Face for a name's definition: the name and its colon.")
+(defface bytesmith-value '((t :inherit font-lock-variable-name-face))
+  "Face for a computed value: a name used, or $.")
+(defface bytesmith-checksum '((t :inherit font-lock-builtin-face))
+  "Face for the name of a checksum: crc32, adler32 or inet.")
+(defface bytesmith-delimiter '((t nil))
+  "Face for the parentheses of an expression or a checksum, and its comma.")
+(defface bytesmith-operator '((t nil))
+  "Face for an operator of an expression: + - *.")
+(defface bytesmith-comment '((t :inherit font-lock-comment-face))
+  "Face for a comment in a numeric line, from ; to the end of the line.")
 
 (defconst bytesmith--text-escape
   "\\\\\\(?:x[0-9a-fA-F]*\\|[0-7]\\{1,3\\}\\|.\\)?\\|\\^.?"
   "A caret or backslash escape of a text line.")
 
+(defconst bytesmith--unsigned
+  "0[xX]\\(?:0[xX]\\)?[0-9a-fA-F]*\\|0[bB]\\(?:0[bB]\\)?[01,]*\\|[0-9]+"
+  "An integer without a sign, as in a count or an expression.")
+
 (defconst bytesmith--integer
-  (concat "\\(?:-[ \t\r\v\f]*\\)?"
-          "\\(?:0[xX]\\(?:0[xX]\\)?[0-9a-fA-F]*\\|0[bB]\\(?:0[bB]\\)?[01,]*\\|[0-9]+\\)")
+  (concat "\\(?:-[ \t\r\v\f]*\\)?\\(?:" bytesmith--unsigned "\\)")
   "An integer; a minus sign may have white space after it.")
+
+(defconst bytesmith--name "[a-z_][A-Za-z0-9_]*"
+  "A name: a lower-case letter or _, then letters, digits and _.")
+
+(defconst bytesmith--checksums '("crc32" "adler32" "inet")
+  "The names of the checksums, which no name may take.")
 
 (defconst bytesmith--minus-as-zero "-[ \t\r\v\f]+[^ \t\r\v\f0-9\n]"
   "A minus sign and white space before something that is no digit.
@@ -87,6 +122,74 @@ digits after it is not part of it.")
   (put-text-property (point) eol 'face 'bytesmith-text)
   (while (re-search-forward bytesmith--text-escape eol t)
     (put-text-property (match-beginning 0) (match-end 0) 'face 'bytesmith-escape)))
+
+(defun bytesmith--fontify-group (eol range)
+  "Fontify the parenthesis at point, what it holds and its closing one, up to EOL.
+A RANGE, that of a checksum, holds names, $ and a comma; an
+expression holds integers, names, $, operators and parentheses."
+  (bytesmith--face (1+ (point)) 'bytesmith-delimiter)
+  (let ((closed nil))
+    (while (and (not closed) (< (point) eol))
+      (let ((c (char-after)))
+        (cond
+         ((memq c '(?\s ?\t ?\r ?\v ?\f))
+          (forward-char 1))
+         ((eq c ?\))
+          (bytesmith--face (1+ (point)) 'bytesmith-delimiter)
+          (setq closed t))
+         ((eq c ?$)
+          (bytesmith--face (1+ (point)) 'bytesmith-value))
+         ((looking-at bytesmith--name)
+          (bytesmith--face (match-end 0) 'bytesmith-value))
+         ((and range (eq c ?,))
+          (bytesmith--face (1+ (point)) 'bytesmith-delimiter))
+         ((and (not range) (looking-at bytesmith--unsigned))
+          (bytesmith--face (match-end 0) 'bytesmith-integer))
+         ((and (not range) (memq c '(?+ ?- ?*)))
+          (bytesmith--face (1+ (point)) 'bytesmith-operator))
+         ((and (not range) (eq c ?\())
+          (bytesmith--fontify-group eol nil))
+         (t
+          (bytesmith--face (1+ (point)) 'bytesmith-invalid)))))))
+
+(defun bytesmith--fontify-count (eol)
+  "Fontify the count of a repeat, or the value of padding, after point up to EOL.
+It is an integer without a sign, a name, $ or an expression, after
+white space if any; anything else there is invalid."
+  (skip-chars-forward " \t\r\v\f" eol)
+  (cond
+   ((>= (point) eol))
+   ((looking-at bytesmith--unsigned)
+    (bytesmith--face (match-end 0) 'bytesmith-integer))
+   ((eq (char-after) ?$)
+    (bytesmith--face (1+ (point)) 'bytesmith-value))
+   ((looking-at bytesmith--name)
+    (bytesmith--face (match-end 0) 'bytesmith-value))
+   ((eq (char-after) ?\()
+    (bytesmith--fontify-group eol nil))
+   (t
+    (bytesmith--face (1+ (point)) 'bytesmith-invalid))))
+
+(defun bytesmith--fontify-name (eol)
+  "Fontify the name at point, and what it starts, up to EOL.
+A colon right after the name defines it.  A parenthesis after it,
+right after or after white space, makes it a checksum if it names
+one; any other name right before a parenthesis is invalid.  Else
+the name is used."
+  (looking-at bytesmith--name)
+  (let ((end (match-end 0))
+        (checksum (member (match-string 0) bytesmith--checksums)))
+    (cond
+     ((eq (char-after end) ?:)
+      (bytesmith--face (1+ end) 'bytesmith-definition))
+     ((and checksum (save-excursion (goto-char end) (looking-at "[ \t\r\v\f]*(")))
+      (bytesmith--face end 'bytesmith-checksum)
+      (skip-chars-forward " \t\r\v\f" eol)
+      (bytesmith--fontify-group eol t))
+     ((eq (char-after end) ?\()
+      (bytesmith--face end 'bytesmith-invalid))
+     (t
+      (bytesmith--face end 'bytesmith-value)))))
 
 (defun bytesmith--fontify-items (eol)
   "Fontify the items of a numeric line from point to EOL.
@@ -118,6 +221,22 @@ numbers are decimals depends on the last type given before them."
           (bytesmith--face (match-end 0) 'bytesmith-byte-escape))
          ((and number-start (looking-at bytesmith--decimal))
           (bytesmith--face (match-end 0) 'bytesmith-decimal))
+         ((eq c ?\;)
+          (bytesmith--face eol 'bytesmith-comment))
+         ((memq c '(?< ?>))
+          (bytesmith--face (1+ (point)) 'bytesmith-byte-order))
+         ((eq c ?*)
+          (bytesmith--face (1+ (point)) 'bytesmith-repeat)
+          (bytesmith--fontify-count eol))
+         ((memq c '(?@ ?%))
+          (bytesmith--face (1+ (point)) 'bytesmith-padding)
+          (bytesmith--fontify-count eol))
+         ((eq c ?$)
+          (bytesmith--face (1+ (point)) 'bytesmith-value))
+         ((eq c ?\()
+          (bytesmith--fontify-group eol nil))
+         ((looking-at bytesmith--name)
+          (bytesmith--fontify-name eol))
          (t
           (bytesmith--face (1+ (point)) 'bytesmith-invalid)))))))
 
@@ -125,6 +244,12 @@ numbers are decimals depends on the last type given before them."
   "Fontify the lines from point to LIMIT; return nil.
 Font-lock calls this as the matcher of the mode's only keyword."
   (goto-char (line-beginning-position))
+  (let ((case-fold-search nil))     ; names and type letters
+    (bytesmith--fontify-lines-1 limit))
+  nil)
+
+(defun bytesmith--fontify-lines-1 (limit)
+  "Fontify the lines from point to LIMIT, with letters compared by case."
   (while (< (point) limit)
     (let* ((bol (point))
            (eol (line-end-position))
@@ -140,8 +265,7 @@ Font-lock calls this as the matcher of the mode's only keyword."
             (bytesmith--fontify-items eol))
         (bytesmith--fontify-text eol))
       (goto-char eol)
-      (forward-line 1)))
-  nil)
+      (forward-line 1))))
 
 (defconst bytesmith-font-lock-keywords '((bytesmith--fontify-lines))
   "The mode's one keyword: a function that fontifies whole lines.")
@@ -178,6 +302,9 @@ and trailing whitespace, which is data, is shown and kept on saving.
   (setq-local indent-line-function #'ignore)
   (setq-local show-trailing-whitespace t)
   (setq-local require-final-newline nil)
+  ;; The column of a message's place counts a TAB as one, where
+  ;; `next-error' would count the columns of the screen.
+  (setq-local compilation-error-screen-columns nil)
   (bytesmith--keep-trailing-whitespace))
 
 ;;;###autoload

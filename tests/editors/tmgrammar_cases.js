@@ -25,8 +25,18 @@ const scopes = {
   i: 'invalid.illegal.bytesmith',
   z: 'invalid.illegal.lone-minus.bytesmith',
   x: 'comment.line.skipped.bytesmith',
+  o: 'keyword.operator.byte-order.bytesmith',
+  r: 'keyword.operator.repeat.bytesmith',
+  p: 'keyword.operator.padding.bytesmith',
+  d: 'entity.name.label.bytesmith',
+  v: 'variable.other.value.bytesmith',
+  h: 'support.function.checksum.bytesmith',
+  g: 'punctuation.delimiter.bytesmith',
+  a: 'keyword.operator.arithmetic.bytesmith',
+  c: 'comment.line.semicolon.bytesmith',
 };
-// Blanks between the items of a numeric line have only the line's scope.
+// Blanks between the items of a numeric line have only the line's scope,
+// and that of an expression around them.
 const blankScope = 'meta.numeric-line.bytesmith';
 const token = '#:';
 

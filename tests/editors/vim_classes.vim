@@ -13,7 +13,8 @@ filetype plugin on
 syntax on
 
 " Group: [class, standard group]. Blanks between the items of a numeric line
-" have the group of the region around them.
+" have the group of the region around them, or of the blanks before a count
+" or a checksum's parenthesis.
 let s:groups = {
       \ 'bytesmithLabel': ['l', 'Comment'],
       \ 'bytesmithText': ['t', 'String'],
@@ -29,6 +30,23 @@ let s:groups = {
       \ 'bytesmithInvalid': ['i', 'Error'],
       \ 'bytesmithLoneMinus': ['z', 'Error'],
       \ 'bytesmithSkipped': ['x', 'Comment'],
+      \ 'bytesmithOrder': ['o', 'Operator'],
+      \ 'bytesmithRepeat': ['r', 'Operator'],
+      \ 'bytesmithPadding': ['p', 'Operator'],
+      \ 'bytesmithDefinition': ['d', 'Label'],
+      \ 'bytesmithValue': ['v', 'Identifier'],
+      \ 'bytesmithChecksum': ['h', 'Function'],
+      \ 'bytesmithParen': ['g', 'Delimiter'],
+      \ 'bytesmithComma': ['g', 'Delimiter'],
+      \ 'bytesmithOperator': ['a', 'Operator'],
+      \ 'bytesmithNumber': ['n', 'Number'],
+      \ 'bytesmithComment': ['c', 'Comment'],
+      \ 'bytesmithInvalidName': ['i', 'Error'],
+      \ 'bytesmithCountInvalid': ['i', 'Error'],
+      \ 'bytesmithExpression': ['s', ''],
+      \ 'bytesmithRange': ['s', ''],
+      \ 'bytesmithRangeBlank': ['s', ''],
+      \ 'bytesmithCountBlank': ['s', ''],
       \ }
 
 let s:report = []

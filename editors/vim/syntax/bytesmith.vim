@@ -1,7 +1,7 @@
 " Vim syntax file
 " Language:	bytesmith description, the text that bytesmith(1) turns into bytes
 " Maintainer:	bytesmith developers <bytesmith@example.org>
-" Last Change:	2026 Dec 12
+" Last Change:	2026 Dec 15
 " Notes:	the format is described in bytesmith(5)
 
 " quit when a syntax file was already loaded
@@ -44,13 +44,48 @@ syn match bytesmithType		contained "[CSILFD]"
 syn match bytesmithByteEscape	contained "\\\%(x\x*\|\o\{1,3}\)\="
 syn match bytesmithTypeEscape	contained "\\#."
 
+" The additions: byte order, repeats, padding, names, computed values,
+" checksums and comments.  They start where the items above do not, and at
+" a name's start the last that matches wins: a name is used, defined by a
+" colon right after it, or, right before a parenthesis, invalid unless it
+" names a checksum, whose parenthesis may come after white space.  Where a
+" count is due, anything that the items defined after this do not start is
+" invalid.
+syn match bytesmithCountInvalid	contained "[^ \t\r\x0b\x0c]"
+syn match bytesmithOrder	contained "[<>]"
+syn match bytesmithComment	contained ";.*"
+syn match bytesmithValue	contained "[a-z_][A-Za-z0-9_]*\|\$"
+syn match bytesmithDefinition	contained "[a-z_][A-Za-z0-9_]*:"
+syn match bytesmithInvalidName	contained "[a-z_][A-Za-z0-9_]*\ze("
+syn match bytesmithChecksum	contained "\%(crc32\|adler32\|inet\)\%([ \t\r\x0b\x0c]*(\)\@=" nextgroup=bytesmithRangeBlank,bytesmithRange
+syn match bytesmithRangeBlank	contained "[ \t\r\x0b\x0c]\+" nextgroup=bytesmithRange
+
+" A checksum's range: two ends, each a name or $, between parentheses.
+syn region bytesmithRange	contained matchgroup=bytesmithParen start="(" end=")" contains=bytesmithInvalid,bytesmithValue,bytesmithComma
+syn match bytesmithComma	contained ","
+
+" An expression: integers without a sign, names, $, the operators + - *
+" and parentheses, at any depth.
+syn region bytesmithExpression	contained matchgroup=bytesmithParen start="(" end=")" contains=bytesmithInvalid,bytesmithNumber,bytesmithValue,bytesmithOperator,bytesmithExpression
+syn match bytesmithOperator	contained "[-+*]"
+syn match bytesmithNumber	contained "0[xX]\%(0[xX]\)\=\x*\|0[bB]\%(0[bB]\)\=[01,]*\|\d\+"
+
+" The count of a repeat, and the value of padding, is one of these, after
+" white space if any; anything else there is invalid, a minus sign too.
+syn match bytesmithRepeat	contained "\*" nextgroup=@bytesmithCount
+syn match bytesmithPadding	contained "[@%]" nextgroup=@bytesmithCount
+syn match bytesmithCountBlank	contained "[ \t\r\x0b\x0c]\+" nextgroup=bytesmithCountInvalid,bytesmithNumber,bytesmithValue,bytesmithExpression
+syn cluster bytesmithCount	contains=bytesmithCountBlank,bytesmithCountInvalid,bytesmithNumber,bytesmithValue,bytesmithExpression
+
+syn cluster bytesmithAdditions	contains=bytesmithOrder,bytesmithComment,bytesmithValue,bytesmithDefinition,bytesmithInvalidName,bytesmithChecksum,bytesmithExpression,bytesmithRepeat,bytesmithPadding
+
 " The numbers after F or D, or a type escape to them, are decimals until
 " the next integer type; a digit of a byte escape is not a type letter.
-syn region bytesmithDecimals	contained matchgroup=bytesmithType start="[FD]" matchgroup=bytesmithTypeEscape start="\\#[FD]" matchgroup=NONE end="\%([CSIL]\|\\#\)\@=" end="$" contains=bytesmithInvalid,bytesmithDecimal,bytesmithType,bytesmithByteEscape
+syn region bytesmithDecimals	contained matchgroup=bytesmithType start="[FD]" matchgroup=bytesmithTypeEscape start="\\#[FD]" matchgroup=NONE end="\%([CSIL]\|\\#\)\@=" end="$" contains=bytesmithInvalid,bytesmithDecimal,bytesmithType,bytesmithByteEscape,@bytesmithAdditions
 
 " A numeric line: the marker, then items to the end of the line, where
 " keepend ends it even though the decimals inside it end there too.
-syn region bytesmithNumeric	matchgroup=bytesmithMarker start="\%(^\|\t\)\@<=\%([^\t]*$\)\@=\\#" end="$" keepend contains=bytesmithInvalid,bytesmithInteger,bytesmithLoneMinus,bytesmithType,bytesmithByteEscape,bytesmithTypeEscape,bytesmithDecimals
+syn region bytesmithNumeric	matchgroup=bytesmithMarker start="\%(^\|\t\)\@<=\%([^\t]*$\)\@=\\#" end="$" keepend contains=bytesmithInvalid,bytesmithInteger,bytesmithLoneMinus,bytesmithType,bytesmithByteEscape,bytesmithTypeEscape,bytesmithDecimals,@bytesmithAdditions
 
 " Last, so that it wins at the start of a line.
 syn match bytesmithLabel	"^.*\t"
@@ -67,6 +102,19 @@ hi def link bytesmithByteEscape	SpecialChar
 hi def link bytesmithInvalid	Error
 hi def link bytesmithLoneMinus	Error
 hi def link bytesmithSkipped	Comment
+hi def link bytesmithOrder	Operator
+hi def link bytesmithRepeat	Operator
+hi def link bytesmithPadding	Operator
+hi def link bytesmithDefinition	Label
+hi def link bytesmithValue	Identifier
+hi def link bytesmithChecksum	Function
+hi def link bytesmithParen	Delimiter
+hi def link bytesmithComma	Delimiter
+hi def link bytesmithOperator	Operator
+hi def link bytesmithNumber	Number
+hi def link bytesmithComment	Comment
+hi def link bytesmithInvalidName	Error
+hi def link bytesmithCountInvalid	Error
 
 let b:current_syntax = "bytesmith"
 

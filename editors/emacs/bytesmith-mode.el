@@ -21,10 +21,15 @@
 ;; label and blanks at the end of a line are bytes.  So the TAB key inserts
 ;; a TAB, nothing is indented, trailing whitespace is shown, and saving
 ;; neither trims it nor adds a final newline.
+;;
+;; bytesmith follows each message about a line with its place, as
+;; FILE:LINE:COLUMN, which `compile' and `next-error' go to.
 
 ;;; Code:
 
 (require 'seq)
+
+(defvar compilation-error-screen-columns)
 
 (defgroup bytesmith nil
   "Editing bytesmith descriptions."
@@ -297,6 +302,9 @@ and trailing whitespace, which is data, is shown and kept on saving.
   (setq-local indent-line-function #'ignore)
   (setq-local show-trailing-whitespace t)
   (setq-local require-final-newline nil)
+  ;; The column of a message's place counts a TAB as one, where
+  ;; `next-error' would count the columns of the screen.
+  (setq-local compilation-error-screen-columns nil)
   (bytesmith--keep-trailing-whitespace))
 
 ;;;###autoload

@@ -1,13 +1,15 @@
 ;;; bytesmith-mode-test.el --- ERT tests of bytesmith-mode  -*- lexical-binding: t; -*-
 
 ;; Run by emacs_test.sh:
-;;   CASES=tests/editors/cases emacs -Q --batch -L editors/emacs \
-;;     -l tests/editors/bytesmith-mode-test.el -f ert-run-tests-batch-and-exit
+;;   CASES=tests/editors/cases BYTESMITH=build/test/bytesmith emacs -Q --batch \
+;;     -L editors/emacs -l tests/editors/bytesmith-mode-test.el \
+;;     -f ert-run-tests-batch-and-exit
 
 ;;; Code:
 
 (require 'ert)
 (require 'bytesmith-mode)
+(require 'compile)
 (require 'subr-x)
 
 (defconst bytesmith-test-classes
@@ -132,5 +134,73 @@ settings would trim blanks and add one; trailing blanks are shown."
             (insert-file-contents-literally file)
             (should (equal (buffer-string) "text\tab  \n\\#C 1 \t "))))
       (delete-file file))))
+
+(defconst bytesmith-test-bad-description
+  "magic\tGIF89a\nheader\t\\#S 1 -x 2\nsize\t\\#C 1 2 3 X 4\n"
+  "A translation error on line 2 and invalid input on line 3, each after a label.")
+
+(defun bytesmith-test--places (compilation)
+  "The places that `next-error' goes to from the start of COMPILATION.
+Each is the file relative to the folder of COMPILATION, the line,
+the column counted from 1 and the character there."
+  (let ((places '())
+        (dir (buffer-local-value 'default-directory compilation)))
+    (with-current-buffer compilation
+      (goto-char (point-min)))
+    (setq next-error-last-buffer compilation)
+    (condition-case nil
+        (dotimes (_ 5)
+          (next-error)
+          (with-current-buffer (window-buffer)
+            (let ((point (window-point)))
+              (push (list (file-relative-name buffer-file-name dir)
+                          (line-number-at-pos point)
+                          (save-excursion
+                            (goto-char point)
+                            (1+ (- point (line-beginning-position))))
+                          (char-after point))
+                    places))))
+      (error nil))
+    (nreverse places)))
+
+(ert-deftest bytesmith-mode-next-error-goes-to-the-places ()
+  "`next-error' goes to the places of bytesmith's messages, and only there.
+Each message about a line is \"PROG: TEXT on line N\", which
+compilation-mode takes for no error, then FILE:LINE:COLUMN: TEXT,
+whose column counts a TAB as one.  The description is named as
+sub/bad.bsm and as bad.bsm, and the program by its path and as
+bytesmith, found on the PATH."
+  (let ((program (getenv "BYTESMITH")))
+    (skip-unless program)
+    (let* ((dir (file-name-as-directory (make-temp-file "bytesmith-" t)))
+           (default-directory dir)
+           (process-environment (cons (concat "PATH=" dir "bin:" (getenv "PATH"))
+                                      process-environment))
+           (compilation-ask-about-save nil)
+           (buffers (buffer-list)))
+      (unwind-protect
+          (progn
+            (make-directory "sub")
+            (make-directory "bin")
+            (make-symbolic-link program "bin/bytesmith")
+            (dolist (file '("sub/bad.bsm" "bad.bsm"))
+              (write-region bytesmith-test-bad-description nil file)
+              (dolist (command (list (shell-quote-argument program) "bytesmith"))
+                (let* ((compilation (compile (format "%s -o /dev/null %s" command file)))
+                       (process (get-buffer-process compilation)))
+                  (while (process-live-p process)
+                    (accept-process-output process 0.1))
+                  ;; As text, which ERT shows in full when they differ.
+                  (should (equal (format "%s %s: %S" command file
+                                         (bytesmith-test--places compilation))
+                                 (format "%s %s: %S" command file
+                                         `((,file 2 14 ?-) (,file 3 16 ?X))))))
+                (with-current-buffer (find-buffer-visiting file)
+                  (should (eq major-mode 'bytesmith-mode))))))
+        (dolist (buffer (buffer-list))
+          (unless (memq buffer buffers)
+            (let ((kill-buffer-query-functions nil))
+              (kill-buffer buffer))))
+        (delete-directory dir t)))))
 
 ;;; bytesmith-mode-test.el ends here

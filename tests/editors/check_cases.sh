@@ -169,8 +169,8 @@ for case in "$cases"/*.bsm; do
                 if (!ok) complain("`" text "'\'' is no text of class " c)
                 # The names it defines or uses.
                 if (c != "d" && c != "v") continue
-                parts = split(text, word, c == "d" ? ":" : "$")
-                for (w = 1; w <= parts; w++) {
+                words = split(text, word, c == "d" ? ":" : "$")
+                for (w = 1; w <= words; w++) {
                     if (word[w] == "") continue
                     if (c == "d") defined = defined word[w] " "
                     else used = used " " word[w]
@@ -181,8 +181,8 @@ for case in "$cases"/*.bsm; do
             write(dir "/" n, line)
             # The names the line uses but does not define, each once.
             definitions = ""
-            parts = split(used, word, " ")
-            for (w = 1; w <= parts; w++) {
+            words = split(used, word, " ")
+            for (w = 1; w <= words; w++) {
                 if (index(defined, " " word[w] " ") == 0) {
                     definitions = definitions " " word[w] ":"
                     defined = defined word[w] " "

@@ -14,13 +14,14 @@ fail() {
     exit 1
 }
 
-# Vim and Neovim: file type, syntax and ftplugin from the system-wide
-# runtime folders, which are on the runtime path even with -u NONE.
-check_vim='if &filetype !=# "bytesmith" || get(b:, "current_syntax", "") !=# "bytesmith" || &expandtab | cquit | endif'
+# Vim and Neovim: file type, syntax, ftplugin and compiler from the
+# system-wide runtime folders, which are on the runtime path even with -u
+# NONE.
+check_vim='if &filetype !=# "bytesmith" || get(b:, "current_syntax", "") !=# "bytesmith" || &expandtab || get(b:, "current_compiler", "") !=# "bytesmith" | cquit | endif'
 vim -Nu NONE -i NONE -es -c 'filetype plugin on' -c 'syntax on' -c "edit $description" \
-    -c "$check_vim" -c 'qall!' </dev/null || fail "Vim does not find its files"
+    -c 'compiler bytesmith' -c "$check_vim" -c 'qall!' </dev/null || fail "Vim does not find its files"
 nvim --headless -u NONE -i NONE -c 'filetype plugin on' -c 'syntax on' -c "edit $description" \
-    -c "$check_vim" -c 'qall!' </dev/null || fail "Neovim does not find its files"
+    -c 'compiler bytesmith' -c "$check_vim" -c 'qall!' </dev/null || fail "Neovim does not find its files"
 
 # Emacs: the site-start file, which batch mode loads too, opens a
 # description in the mode with nothing in an init file, and loads the mode

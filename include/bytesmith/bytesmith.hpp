@@ -115,6 +115,18 @@ BYTESMITH_API Translation translate(std::string_view description, const Options&
 BYTESMITH_API std::string listing(std::string_view description, const Options& options = {},
                                   std::uint64_t first_offset = 0);
 
+// The class of each byte of a line of a description, as the translator
+// reads it, for highlighting that never disagrees with it: a letter for
+// each byte. l label, t text, e a text line's escape, m the numeric marker,
+// y type letter, n integer, f decimal, b byte escape, k type escape,
+// s white space, i invalid, z a minus sign with no number, x what is
+// ignored after it (or after a zero byte); and the additions: o byte order,
+// r repeat, p padding, d a name's definition, v a name or $, h a checksum's
+// name, g its parentheses and comma or an expression's parentheses, a an
+// operator, c a comment. A line is read to its end: past an invalid
+// character as if it were not there.
+BYTESMITH_API std::string classes(std::string_view line, const Options& options = {});
+
 // The first place where a description's bytes and expected bytes part.
 struct Difference {
     enum class Kind {

@@ -4,14 +4,6 @@
 #include "text/text.hpp"
 
 namespace bytesmith {
-namespace {
-
-// Where the line's content ends (its first zero byte) and where its text
-// field starts (after the last TAB before that), found in one pass.
-struct LineLayout {
-    std::size_t content;
-    std::size_t field;
-};
 
 LineLayout lay_out(const unsigned char* line) {
     std::size_t field = 0;
@@ -32,8 +24,6 @@ LineLayout lay_out(const unsigned char* line) {
         }
     }
 }
-
-} // namespace
 
 NumericOutcome translate_line(char* line, std::size_t len, ByteSink& out, Description* description,
                               std::uint64_t number) {

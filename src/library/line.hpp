@@ -11,6 +11,15 @@
 
 namespace bytesmith {
 
+// Where a line's content ends (its first zero byte) and where its text
+// field starts (after the last TAB before that), found in one pass over the
+// zero-terminated line, which line_padding readable bytes follow.
+struct LineLayout {
+    std::size_t content;
+    std::size_t field;
+};
+LineLayout lay_out(const unsigned char* line);
+
 // Translates the len characters at line into out, without its newline.
 // line[len] must be writable: it is overwritten with a zero byte; the
 // line_padding bytes after it must be readable (see byte_scan.hpp). A zero

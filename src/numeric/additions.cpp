@@ -78,9 +78,11 @@ Cursor Additions::name_end(Cursor p) const {
 
 Cursor Additions::skip_blanks(Cursor p) const {
     // The line ends in a zero byte, which is no white space.
+    Cursor from = p;
     while (is_space(*p)) {
         ++p;
     }
+    mark(from, p, 's');
     return p;
 }
 
@@ -95,6 +97,7 @@ Cursor Additions::read_sum(Cursor p, std::uint64_t here, Expression& e, int dept
             return p;
         }
         Op::Kind kind = *q == '+' ? Op::add : Op::subtract;
+        mark(q, q + 1, 'a');
         p = read_product(skip_blanks(q + 1), here, e, depth);
         e.push_back({kind, 0});
     }
@@ -110,6 +113,7 @@ Cursor Additions::read_product(Cursor p, std::uint64_t here, Expression& e, int 
         if (*q != '*') {
             return p;
         }
+        mark(q, q + 1, 'a');
         p = read_unary(skip_blanks(q + 1), here, e, depth);
         e.push_back({Op::multiply, 0});
     }
@@ -122,6 +126,7 @@ Cursor Additions::read_unary(Cursor p, std::uint64_t here, Expression& e, int de
     if (depth >= max_depth) {
         return invalid(p);
     }
+    mark(p, p + 1, 'a');
     p = read_unary(skip_blanks(p + 1), here, e, depth + 1);
     e.push_back({Op::negate, 0});
     return p;
@@ -132,24 +137,31 @@ Cursor Additions::read_primary(Cursor p, std::uint64_t here, Expression& e, int 
         if (depth >= max_depth) {
             return invalid(p);
         }
+        mark(p, p + 1, 'g');
         Cursor q = read_sum(skip_blanks(p + 1), here, e, depth + 1);
         if (q == nullptr) {
             return nullptr;
         }
         q = skip_blanks(q);
-        return *q == ')' ? q + 1 : invalid(q);
+        if (*q != ')') {
+            return invalid(q);
+        }
+        mark(q, q + 1, 'g');
+        return q + 1;
     }
     if (*p == '$') {
         e.push_back({Op::constant, here});
+        mark(p, p + 1, 'v');
         return p + 1;
     }
     if (starts_name(*p)) {
         Cursor end = name_end(p);
         std::string_view spelling = spelt(p, end);
-        if (checksum_named(spelling)) {
+        if (checksum_named(spelling) && !classifying()) {
             return problem(p, "Reserved name `" + std::string(spelling) + "'");
         }
         e.push_back({Op::name, description_.name(spelling)});
+        mark(p, end, 'v');
         return end;
     }
     if (is_digit(*p)) {
@@ -157,6 +169,7 @@ Cursor Additions::read_primary(Cursor p, std::uint64_t here, Expression& e, int 
         std::uint64_t value = read_integer(reinterpret_cast<const char*>(p),
                                            reinterpret_cast<const char*>(limit_), &stop);
         e.push_back({Op::constant, value});
+        mark(p, reinterpret_cast<Cursor>(stop), 'n');
         return reinterpret_cast<Cursor>(stop);
     }
     return invalid(p);
@@ -165,8 +178,8 @@ Cursor Additions::read_primary(Cursor p, std::uint64_t here, Expression& e, int 
 Cursor Additions::read_known(Cursor p, std::uint64_t here, std::int64_t* value) {
     Expression e;
     Cursor q = read_primary(p, here, e, 0);
-    if (q == nullptr) {
-        return nullptr;
+    if (q == nullptr || classifying()) {
+        return q;
     }
     NameId unknown = 0;
     std::optional<std::uint64_t> v = description_.evaluate(e, &unknown);
@@ -181,6 +194,7 @@ Cursor Additions::read_known(Cursor p, std::uint64_t here, std::int64_t* value) 
 Cursor Additions::read_range_end(Cursor p, std::uint64_t here, RangeEnd* end) {
     if (*p == '$') {
         *end = {RangeEnd::no_name, here};
+        mark(p, p + 1, 'v');
         return p + 1;
     }
     if (!starts_name(*p)) {
@@ -188,14 +202,19 @@ Cursor Additions::read_range_end(Cursor p, std::uint64_t here, RangeEnd* end) {
     }
     Cursor q = name_end(p);
     std::string_view spelling = spelt(p, q);
-    if (checksum_named(spelling)) {
+    if (checksum_named(spelling) && !classifying()) {
         return problem(p, "Reserved name `" + std::string(spelling) + "'");
     }
     *end = {description_.name(spelling), 0};
+    mark(p, q, 'v');
     return q;
 }
 
 Cursor Additions::define_name(Cursor p, Cursor end, unsigned char* o) {
+    mark(p, end + 1, 'd');
+    if (classifying()) {
+        return end + 1;
+    }
     sink_.commit(o); // the name marks the offset after what the line wrote so far
     std::string_view spelling = spelt(p, end);
     if (checksum_named(spelling)) {
@@ -226,8 +245,8 @@ Cursor Additions::computed(Cursor p, unsigned char type, unsigned char*& o) {
     std::uint64_t here = description_.offset();
     Expression e;
     Cursor q = read_primary(p, here, e, 0);
-    if (q == nullptr) {
-        return nullptr;
+    if (q == nullptr || classifying()) {
+        return q;
     }
     item_starts(o);
     write_computed(e, {type, big_endian_}, p, o);
@@ -243,7 +262,10 @@ Cursor Additions::checksum(Cursor p, Cursor name_end, unsigned char type, unsign
     std::uint64_t here = description_.offset();
     RangeEnd from{};
     RangeEnd to{};
-    Cursor q = read_range_end(skip_blanks(skip_blanks(name_end) + 1), here, &from);
+    mark(p, name_end, 'h');
+    Cursor open = skip_blanks(name_end);
+    mark(open, open + 1, 'g');
+    Cursor q = read_range_end(skip_blanks(open + 1), here, &from);
     if (q == nullptr) {
         return nullptr;
     }
@@ -251,6 +273,7 @@ Cursor Additions::checksum(Cursor p, Cursor name_end, unsigned char type, unsign
     if (*q != ',') {
         return invalid(q);
     }
+    mark(q, q + 1, 'g');
     q = read_range_end(skip_blanks(q + 1), here, &to);
     if (q == nullptr) {
         return nullptr;
@@ -258,6 +281,10 @@ Cursor Additions::checksum(Cursor p, Cursor name_end, unsigned char type, unsign
     q = skip_blanks(q);
     if (*q != ')') {
         return invalid(q);
+    }
+    mark(q, q + 1, 'g');
+    if (classifying()) {
+        return q + 1;
     }
     item_starts(o);
     ValueForm form{type, big_endian_};
@@ -303,6 +330,11 @@ bool Additions::append_copies(const unsigned char* pattern, std::size_t width,
 }
 
 Cursor Additions::repeat(Cursor p, unsigned char*& o) {
+    mark(p, p + 1, 'r');
+    if (classifying()) {
+        std::int64_t ignored = 0;
+        return read_known(skip_blanks(p + 1), 0, &ignored);
+    }
     if (!repeatable_) {
         return problem(p, "Nothing to repeat");
     }
@@ -339,6 +371,11 @@ Cursor Additions::repeat(Cursor p, unsigned char*& o) {
 }
 
 Cursor Additions::pad(Cursor p, unsigned char*& o) {
+    mark(p, p + 1, 'p');
+    if (classifying()) {
+        std::int64_t ignored = 0;
+        return read_known(skip_blanks(p + 1), 0, &ignored);
+    }
     sink_.commit(o);
     std::uint64_t here = description_.offset();
     std::int64_t value = 0;
@@ -373,11 +410,13 @@ Cursor Additions::read(Cursor p, unsigned char type, unsigned char*& o) {
     switch (*p) {
     case ';':
         no_item();
+        mark(p, end_, 'c');
         return end_; // the rest of the line is a comment
     case '>':
     case '<':
         big_endian_ = *p == '>';
         no_item();
+        mark(p, p + 1, 'o');
         return p + 1;
     case '*':
         return repeat(p, o);

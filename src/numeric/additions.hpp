@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "description/description.hpp"
+#include "numeric/class_marks.hpp"
 #include "numeric/numeric.hpp"
 
 namespace bytesmith {
@@ -21,10 +22,12 @@ class Additions {
 
     // The line of number within the description laid out by description: its
     // text from line, its items up to end, whose padding may be read up to
-    // limit.
-    Additions(Description& description, std::uint64_t number, const char* line, Cursor end, Cursor limit)
-        : description_(description), sink_(description.sink()), number_(number), line_(line), end_(end),
-          limit_(limit) {}
+    // limit. With marks, the additions are only read, each of their
+    // characters given its class: nothing is defined, computed or written.
+    Additions(Description& description, std::uint64_t number, const char* line, Cursor end,
+              Cursor limit, const ClassMarks* marks = nullptr)
+        : description_(description), sink_(description.sink()), number_(number), line_(line),
+          end_(end), limit_(limit), marks_(marks) {}
 
     // A number or byte escape starts at o, the next byte of the sink.
     void item_starts(const unsigned char* o) {
@@ -61,6 +64,14 @@ class Additions {
         return sink_.released() + static_cast<std::uint64_t>(o - sink_.data());
     }
     Place place(Cursor p) const;
+    // Gives the characters from from to to the class c, when classes are
+    // asked for.
+    void mark(Cursor from, Cursor to, char c) const {
+        if (marks_ != nullptr) {
+            marks_->mark(from, to, c);
+        }
+    }
+    bool classifying() const { return marks_ != nullptr; }
 
     Cursor name_end(Cursor p) const;
     Cursor skip_blanks(Cursor p) const;
@@ -93,6 +104,7 @@ class Additions {
     const char* const line_;
     const Cursor end_;
     const Cursor limit_;
+    const ClassMarks* const marks_;
     bool big_endian_ = false;
     bool repeatable_ = false;
     std::uint64_t item_ = 0; // stream position of the last item's first byte

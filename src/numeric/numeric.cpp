@@ -7,6 +7,7 @@
 #include "common/byte_scan.hpp"
 #include "common/char_class.hpp"
 #include "numeric/additions.hpp"
+#include "numeric/class_marks.hpp"
 #include "numeric/number_runs.hpp"
 #include "readers/eight_digits.hpp"
 #include "readers/hex_digits.hpp"
@@ -147,11 +148,19 @@ struct Stopped {
 enum class Items { with_runs, one_by_one, with_additions };
 
 // The items from p to the end of the line, where whole words may be read
-// up to limit, written from o on. The additions are read by add.
-template <LineEnd End, Items Read = Items::with_runs>
-Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o, Additions* add = nullptr) {
+// up to limit, written from o on. The additions are read by add, when
+// given. With marks, each item's characters get their class, and the line
+// is read to its end past every invalid character, as if it were not there.
+template <LineEnd End, Items Read = Items::with_runs, bool Classify = false>
+Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o, Additions* add = nullptr,
+                        const ClassMarks* marks = nullptr) {
     constexpr bool in_place = End == LineEnd::newline;
     constexpr bool extended = Read == Items::with_additions;
+    auto mark = [&](Cursor from, Cursor to, char c) {
+        if constexpr (Classify) {
+            marks->mark(from, to, c);
+        }
+    };
     // The value type, and what follows from it: kept apart because the type
     // changes far less often than they are used.
     unsigned char type = 'I';
@@ -181,6 +190,7 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o, Additions* ad
     }
     for (;;) {
         while (*p == ' ') { // the usual separator, skipped before the dispatch
+            mark(p, p + 1, 's');
             ++p;
         }
         unsigned char c = *p;
@@ -194,11 +204,21 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o, Additions* ad
             }
             Cursor end = write_integer(p, limit, width, in_place, &o);
             if (end == nullptr) {
+                if constexpr (Classify) {
+                    // The minus sign, and the rest of the line it makes ignored.
+                    mark(p, p + 1, 'z');
+                    Cursor rest = p + 1;
+                    while (*rest != '\0') {
+                        ++rest;
+                    }
+                    mark(p + 1, rest, 'x');
+                }
                 return {in_place ? Stop::cut : Stop::translation_error, p};
             }
             if constexpr (extended) {
                 add->number_written(o, width);
             }
+            mark(p, end, 'n');
             p = end;
             continue;
         }
@@ -209,6 +229,7 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o, Additions* ad
                 add->no_item();
             }
             set_type(c);
+            mark(p, p + 1, 'y');
             ++p;
             continue;
         }
@@ -223,16 +244,20 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o, Additions* ad
                     add->no_item();
                 }
                 set_type(p[2]); // the type escape: any byte becomes the value type
+                mark(p, p + 3, 'k');
                 p += 3;
                 continue;
             }
             if constexpr (extended) {
                 add->item_starts(o);
             }
+            Cursor escape = p;
             p = write_byte_escape(p + 1, &o);
+            mark(escape, p, 'b');
             continue;
         }
         if (start_kind == Start::space) {
+            mark(p, p + 1, 's');
             ++p;
             continue;
         }
@@ -240,10 +265,12 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o, Additions* ad
             if constexpr (extended) {
                 add->item_starts(o);
             }
+            Cursor decimal = p;
             p = write_decimal(p, type, &o);
             if constexpr (extended) {
                 add->number_written(o, type == 'F' ? 4 : 8);
             }
+            mark(decimal, p, 'f');
             continue;
         }
         if (start_kind == Start::end) {
@@ -254,10 +281,18 @@ Stopped translate_items(Cursor p, Cursor limit, unsigned char*& o, Additions* ad
         }
         if constexpr (extended) {
             Cursor next = add->read(p, type, o);
-            if (next == nullptr) {
+            if (next != nullptr) {
+                p = next;
+                continue;
+            }
+            if constexpr (!Classify) {
                 return {Stop::addition, add->where()};
             }
-            p = next;
+            p = add->where(); // what an addition could not read is invalid
+        }
+        if constexpr (Classify) {
+            mark(p, p + 1, 'i');
+            ++p;
             continue;
         }
         return {Stop::invalid_input, p};
@@ -316,6 +351,26 @@ NumericOutcome translate_numbers(const char* text, std::size_t len, const LineOf
         out.commit(o);
     }
     return outcome_of(stopped, &add);
+}
+
+void classify_numbers(const char* text, std::size_t len, Description* description, char* classes) {
+    auto p = reinterpret_cast<Cursor>(text);
+    auto limit = reinterpret_cast<Cursor>(text + len + 1 + line_padding);
+    const ClassMarks marks{p, classes};
+    if (description == nullptr) {
+        ByteSink scratch; // the bytes are read and dropped
+        unsigned char* o = scratch.reserve(max_numeric_bytes(len));
+        translate_items<LineEnd::zero_byte, Items::one_by_one, true>(p, limit, o, nullptr, &marks);
+        return;
+    }
+    // The additions write into the description's sink; what the line
+    // writes there is dropped again.
+    ByteSink& sink = description->sink();
+    std::size_t before = sink.size();
+    unsigned char* o = sink.reserve(max_numeric_bytes(len));
+    Additions add(*description, 0, text, reinterpret_cast<Cursor>(text + len), limit, &marks);
+    translate_items<LineEnd::zero_byte, Items::with_additions, true>(p, limit, o, &add, &marks);
+    sink.truncate(before);
 }
 
 const char* translate_numbers_in_place(const char* text, const char* data_end, ByteSink& out) {

@@ -58,6 +58,13 @@ NumericOutcome translate_numbers_one_by_one(const char* text, std::size_t len, B
 // A line without them gives what translate_numbers gives.
 NumericOutcome translate_numbers(const char* text, std::size_t len, const LineOfDescription& line);
 
+// The class of each of the len characters of a numeric line after its
+// marker (see class_marks.hpp) into classes, as the translator reads them:
+// with the additions when given a description, whose names it declares but
+// never defines; the line is read to its end past invalid characters. text
+// is followed by line_padding readable bytes, as for translate_numbers.
+void classify_numbers(const char* text, std::size_t len, Description* description, char* classes);
+
 // Translates a numeric line in place in the input buffer, without cutting
 // it out first: text is what follows its marker, data_end the end of the
 // buffer's data, where a zero byte and line_padding readable bytes follow.

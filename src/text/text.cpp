@@ -152,6 +152,16 @@ Decoded decode(const unsigned char* p, unsigned char* o, unsigned char* const fi
 
 } // namespace
 
+const char* text_escape_end(const char* p) {
+    auto q = reinterpret_cast<const unsigned char*>(p);
+    if (*q == '^') {
+        // A caret at the end takes the terminator.
+        return p + (q[1] != '\0' ? 2 : 1);
+    }
+    unsigned char ignored = 0;
+    return reinterpret_cast<const char*>(decode_escape(q + 1, &ignored));
+}
+
 void translate_text(const char* text, std::size_t len, ByteSink& out) {
     unsigned char* o = out.reserve(len + step_bytes);
     out.commit(decode<false>(reinterpret_cast<const unsigned char*>(text), o, o).out);

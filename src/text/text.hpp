@@ -16,6 +16,10 @@ namespace bytesmith {
 // as many characters as it produces bytes, so at most len bytes are added.
 void translate_text(const char* text, std::size_t len, ByteSink& out);
 
+// Where the escape whose caret or backslash is at p ends in a text line, as
+// the decoder reads it; the text is zero-terminated.
+const char* text_escape_end(const char* p);
+
 // True when a text field, zero-terminated, starts with the marker that makes
 // it a numeric line's field instead.
 inline bool starts_numeric_field(const char* field) {

@@ -188,8 +188,16 @@ bytesmith, found on the PATH."
               (dolist (command (list (shell-quote-argument program) "bytesmith"))
                 (let* ((compilation (compile (format "%s -o /dev/null %s" command file)))
                        (process (get-buffer-process compilation)))
-                  (while (process-live-p process)
-                    (accept-process-output process 0.1))
+                  ;; The process may have ended before all its output
+                  ;; was read: wait for the line compilation-mode ends
+                  ;; the buffer with, which comes after the output.
+                  (with-timeout (60 (error "The compilation did not end"))
+                    (while (not (with-current-buffer compilation
+                                  (save-excursion
+                                    (goto-char (point-max))
+                                    (re-search-backward
+                                     "^Compilation \\(finished\\|exited\\)" nil t))))
+                      (accept-process-output process 0.1)))
                   ;; As text, which ERT shows in full when they differ.
                   (should (equal (format "%s %s: %S" command file
                                          (bytesmith-test--places compilation))

@@ -210,12 +210,11 @@ Cursor Additions::read_range_end(Cursor p, std::uint64_t here, RangeEnd* end) {
     return q;
 }
 
-Cursor Additions::define_name(Cursor p, Cursor end, unsigned char* o) {
+Cursor Additions::define_name(Cursor p, Cursor end) {
     mark(p, end + 1, 'd');
     if (classifying()) {
         return end + 1;
     }
-    sink_.commit(o); // the name marks the offset after what the line wrote so far
     std::string_view spelling = spelt(p, end);
     if (checksum_named(spelling)) {
         return problem(p, "Reserved name `" + std::string(spelling) + "'");
@@ -241,7 +240,6 @@ void Additions::write_computed(const Expression& e, ValueForm form, Cursor at,
 }
 
 Cursor Additions::computed(Cursor p, unsigned char type, unsigned char*& o) {
-    sink_.commit(o);
     std::uint64_t here = description_.offset();
     Expression e;
     Cursor q = read_primary(p, here, e, 0);
@@ -258,7 +256,6 @@ Cursor Additions::checksum(Cursor p, Cursor name_end, unsigned char type, unsign
     if (!kind) {
         return invalid(p); // no other name takes arguments
     }
-    sink_.commit(o);
     std::uint64_t here = description_.offset();
     RangeEnd from{};
     RangeEnd to{};
@@ -361,7 +358,6 @@ Cursor Additions::repeat(Cursor p, unsigned char*& o) {
     if (copies > 1 && width > 0) {
         unsigned char pattern[8];
         std::memcpy(pattern, sink_.data() + first, width);
-        sink_.commit(o);
         if (!append_copies(pattern, width, copies - 1)) {
             return fail(NumericStatus::stopped, p);
         }
@@ -376,7 +372,6 @@ Cursor Additions::pad(Cursor p, unsigned char*& o) {
         std::int64_t ignored = 0;
         return read_known(skip_blanks(p + 1), 0, &ignored);
     }
-    sink_.commit(o);
     std::uint64_t here = description_.offset();
     std::int64_t value = 0;
     Cursor q = read_known(skip_blanks(p + 1), here, &value);
@@ -407,6 +402,9 @@ Cursor Additions::pad(Cursor p, unsigned char*& o) {
 }
 
 Cursor Additions::read(Cursor p, unsigned char type, unsigned char*& o) {
+    // What the line wrote so far counts: offsets, $ and names are taken
+    // after it, and repeats and padding append to it.
+    sink_.commit(o);
     switch (*p) {
     case ';':
         no_item();
@@ -434,7 +432,7 @@ Cursor Additions::read(Cursor p, unsigned char type, unsigned char*& o) {
     }
     Cursor end = name_end(p);
     if (*end == ':') {
-        return define_name(p, end, o);
+        return define_name(p, end);
     }
     if (*end == '(' || (checksum_named(spelt(p, end)) && *skip_blanks(end) == '(')) {
         return checksum(p, end, type, o);

@@ -83,7 +83,7 @@ class Additions {
     Cursor read_known(Cursor p, std::uint64_t here, std::int64_t* value);
     Cursor read_range_end(Cursor p, std::uint64_t here, RangeEnd* end);
 
-    Cursor define_name(Cursor p, Cursor end, unsigned char* o);
+    Cursor define_name(Cursor p, Cursor end);
     Cursor computed(Cursor p, unsigned char type, unsigned char*& o);
     Cursor checksum(Cursor p, Cursor name_end, unsigned char type, unsigned char*& o);
     Cursor repeat(Cursor p, unsigned char*& o);

@@ -179,7 +179,10 @@ std::string table(const char* format, int first, int count) {
     char item[16];
     for (int k = 0; k < count; ++k) {
         std::snprintf(item, sizeof item, format, first + k);
-        items += (k == 0 ? "" : " ") + std::string(item);
+        if (k > 0) {
+            items += ' '; // not a string sum, which g++ 12 warns of in Release builds
+        }
+        items += item;
     }
     return items;
 }

@@ -45,7 +45,8 @@ fi
 for name in 'bytesmith::version(' 'bytesmith::translate(' 'bytesmith::listing' \
     'bytesmith::compare(' 'bytesmith::dump' 'bytesmith::Diagnostic::place' \
     'bytesmith::Receiver::bytes(' 'bytesmith::Translator::feed(' \
-    'bytesmith::Translator::Translator(' 'vtable for bytesmith::Receiver'; do
+    'bytesmith::Translator::Translator(' 'vtable for bytesmith::Receiver' \
+    'typeinfo for bytesmith::Receiver'; do
     if ! printf '%s\n' "$names" | grep -qF -- "$name"; then
         echo "$library does not export $name" >&2
         fails=1

@@ -18,7 +18,7 @@ function(bytesmith_gzip file)
   endif()
 endfunction()
 
-set(bytesmith_man_pages bytesmith.1 bytesmith-dump.1 bytesmith.5)
+set(bytesmith_man_pages bytesmith.1 bytesmith-dump.1 bytesmith.5 bytesmith.3)
 foreach(page IN LISTS bytesmith_man_pages)
   configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
   bytesmith_gzip(${PROJECT_BINARY_DIR}/man/${page})

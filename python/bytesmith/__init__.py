@@ -23,6 +23,9 @@ translation()  the bytes, with the line map and the names
 listing()      each line beside its offset and bytes, as bytesmith --listing
 compare()      the first difference of a description's bytes and others
 dump()         a description of bytes, as bytesmith-dump writes it
+
+bytesmith.testing and the pytest plugin bytesmith.pytest_plugin check
+bytes against descriptions kept beside the tests.
 """
 
 from __future__ import annotations

@@ -1,16 +1,17 @@
 #!/bin/sh
 # pip installs the package from a source distribution into a new virtual
 # environment, which sees the system's packages (setuptools, wheel,
-# pybind11) and so needs no index; then checks the installed module and
-# its type information.
+# pybind11, pytest) and so needs no index; then checks the installed
+# module, its type information, and runs the plugin's sample suite, whose
+# ini file turns the plugin on through the installed entry point.
 #
 # Usage: install_test.sh PYTHON SOURCE_FOLDER WORK_FOLDER
 set -eu
 python=$1 source=$2 work=$3
 . "$source/tests/editors/need.sh"
 need cmake
-for need in venv:venv ensurepip:venv build:build pybind11:pybind11 setuptools:setuptools \
-            wheel:wheel; do
+for need in venv:venv ensurepip:venv pytest:pytest build:build pybind11:pybind11 \
+            setuptools:setuptools wheel:wheel; do
     "$python" -c "import ${need%:*}" 2>/dev/null ||
         missing "the ${need%:*} module for $python (python3-${need#*:})"
 done
@@ -43,4 +44,5 @@ version = re.search(r"project\(bytesmith VERSION ([0-9.]+)", open(cmakelists).re
 from importlib.metadata import version as installed
 assert bytesmith.__version__ == installed("bytesmith") == version, (bytesmith.__version__, version)
 PYTHON
+PYTHONDONTWRITEBYTECODE=1 "$venv_python" -m pytest -p no:cacheprovider "$source/python/sample"
 echo "installed into $work/venv"

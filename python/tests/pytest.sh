@@ -3,8 +3,9 @@
 #
 # Usage: pytest.sh PYTHON PACKAGE_FOLDER SUITE [PYTEST_ARGUMENT]...
 #
-# PACKAGE_FOLDER holds the package bytesmith. Nothing is written into the
-# sources: no cache, no bytecode.
+# PACKAGE_FOLDER holds the package bytesmith and its dist-info, which names
+# the plugin's entry point as an installed package does. Nothing is
+# written into the sources: no cache, no bytecode.
 set -eu
 python=$1 package=$(cd "$2" && pwd) suite=$3
 shift 3

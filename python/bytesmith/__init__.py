@@ -34,7 +34,7 @@ import builtins
 import os
 import warnings
 from dataclasses import dataclass
-from typing import List, Literal, NamedTuple, Optional, Union
+from typing import List, Literal, NamedTuple, Optional, Tuple, Union
 
 from . import _bytesmith
 
@@ -63,7 +63,7 @@ Data = Union[bytes, bytearray, memoryview]
 PathName = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 
-class _Place:
+class _Place(Exception):
     """Where a diagnostic is: file, line and column (in bytes, from 1)."""
 
     file: str
@@ -197,7 +197,7 @@ def _name(name: Optional[PathName]) -> builtins.bytes:
     return os.fsdecode(name).encode("utf-8", "surrogateescape")
 
 
-def _check(diagnostics: list, stacklevel: int) -> None:
+def _check(diagnostics: List[Tuple[str, int, int, str, str, str]], stacklevel: int) -> None:
     """Warns of each translation error, in order, and raises the diagnostic
     that stopped the translation, if one did."""
     for file, line, column, kind, message, ignored in diagnostics:
@@ -249,6 +249,7 @@ def translation(
     """
     data, lines, names, diagnostics = _bytesmith.translate(text, _name(name), strict, True)
     _check(diagnostics, 2)
+    assert lines is not None
     return Translation(data, list(map(Line._make, lines)), list(map(Name._make, names)))
 
 

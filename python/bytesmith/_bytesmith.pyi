@@ -1,5 +1,5 @@
 # The compiled part of the package, which the package's own functions wrap.
-from typing import List, Optional, Tuple, Union
+from typing import List, Literal, Optional, Tuple, Union
 
 _Text = Union[str, bytes, bytearray, memoryview]
 _Data = Union[bytes, bytearray, memoryview]
@@ -10,7 +10,14 @@ _Line = Tuple[int, int, int]
 # name, offset, line
 _Name = Tuple[str, int, int]
 # kind, line (0 for none), offset, made, expected, message
-_Difference = Tuple[str, int, int, Optional[int], Optional[int], str]
+_Difference = Tuple[
+    Literal["differs", "data_is_longer", "description_is_longer"],
+    int,
+    int,
+    Optional[int],
+    Optional[int],
+    str,
+]
 _Result = Tuple[bytes, Optional[List[_Line]], List[_Name], List[_Diagnostic]]
 
 version: str

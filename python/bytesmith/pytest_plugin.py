@@ -47,4 +47,4 @@ class Descriptions:
 def bsm(request: pytest.FixtureRequest) -> Callable[..., bytes]:
     """bsm(name, strict=False): the bytes of the description file name,
     beside the test file."""
-    return Descriptions(Path(str(request.fspath)).parent)
+    return Descriptions(request.path.parent)

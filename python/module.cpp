@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +115,25 @@ py::list diagnostic_tuples(const std::vector<bytesmith::Diagnostic>& diagnostics
                                   decoded(d.message), decoded(d.ignored)));
     }
     return out;
+}
+
+// Asks for 2 MiB pages where a large output is about to be written, as
+// numpy does for its large arrays: the memory is new, and faulting it in
+// 4 KiB pages takes the kernel about half as long as the translation
+// itself, in 2 MiB pages less than half of that.
+void advise_large_pages(char* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t large = std::uintptr_t{2} << 20;
+    if (size < 2 * large) {
+        return;
+    }
+    std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + large - 1) & ~(large - 1);
+    std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(large - 1);
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
 // Keeps what a translation gives: its bytes in a bytes object of its own,
@@ -228,6 +248,7 @@ class Collector final : public bytesmith::Receiver {
             return false;
         }
         capacity_ = capacity;
+        advise_large_pages(PyBytes_AS_STRING(out_) + size_, capacity_ - size_);
         return true;
     }
 

@@ -1,10 +1,10 @@
 r"""Turns line-oriented text descriptions of bytes into those bytes.
 
-A description is text, each line a label up to its last TAB and a text
-field: text written as it stands, with ^ and \ escapes for the bytes that
-cannot be typed, or after \# numbers written in binary, least significant
-byte first unless > says otherwise. ``man 5 bytesmith`` describes the
-format.
+A description is text. Each line is a text field, after a label that
+ends at the line's last TAB, if it has one: text written as it stands,
+with ^ and \ escapes for the bytes that cannot be typed, or after \#
+numbers written in binary, least significant byte first unless > says
+otherwise. ``man 5 bytesmith`` describes the format.
 
     >>> import bytesmith
     >>> bytesmith.translate("magic\tGIF89a\n" r"\#S 3 2" "\n")

@@ -246,6 +246,15 @@ std::string compare_name(const testing::TestParamInfo<CompareCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Library, Compare, testing::ValuesIn(compare_cases), compare_name);
 
+TEST(Compare, GivesTheDiagnosticsUpToTheDifference) {
+    Difference stopped = bytesmith::compare("\\#C -\n\\#?\n", bytes_of(""), "x", {false, "d.bsm"});
+    ASSERT_EQ(stopped.diagnostics.size(), 2u);
+    EXPECT_EQ(stopped.diagnostics[1].place(), "d.bsm:2:3: Invalid input");
+    Difference equal = bytesmith::compare("\\#C 1 -\n", bytes_of("\x01"), "x");
+    EXPECT_EQ(equal.kind, Difference::Kind::none);
+    EXPECT_EQ(equal.diagnostics.size(), 1u);
+}
+
 TEST(Dump, TranslatesBackInBothForms) {
     std::string bytes;
     for (int i = 0; i < 300; ++i) {

@@ -144,6 +144,9 @@ struct Difference {
     // What bytesmith --compare says of it, "FILE:LINE: offset ..." with
     // the description's name and expected_name; empty for none.
     std::string message;
+    // The translation's diagnostics, up to the difference: the last stops
+    // it when the kind is not_translated.
+    std::vector<Diagnostic> diagnostics;
 };
 
 // Compares a description's bytes with expected ones, named expected_name in

@@ -112,19 +112,22 @@ class Comparer final : public Receiver {
         return difference_.kind == Difference::Kind::none;
     }
     bool wants_lines() const override { return true; }
-    void diagnostic(const Diagnostic& diagnostic) override { stopped_ = diagnostic.stops(); }
+    void diagnostic(const Diagnostic& diagnostic) override {
+        stopped_ = diagnostic.stops();
+        diagnostics_.push_back(diagnostic);
+    }
 
-    // After the translation: the difference, if any.
+    // After the translation: the difference, if any, with the diagnostics.
     Difference result() const {
+        Difference d = difference_;
         if (stopped_) {
-            Difference d;
+            d = Difference();
             d.kind = Difference::Kind::not_translated;
-            return d;
+        } else if (d.kind == Difference::Kind::none && offset_ < expected_.size()) {
+            d = expected_goes_on(description_, last_line_, offset_, expected_name_);
         }
-        if (difference_.kind == Difference::Kind::none && offset_ < expected_.size()) {
-            return expected_goes_on(description_, last_line_, offset_, expected_name_);
-        }
-        return difference_;
+        d.diagnostics = diagnostics_;
+        return d;
     }
 
   private:
@@ -135,6 +138,7 @@ class Comparer final : public Receiver {
     std::optional<std::uint64_t> last_line_;
     Difference difference_;
     bool stopped_ = false;
+    std::vector<Diagnostic> diagnostics_;
 };
 
 } // namespace

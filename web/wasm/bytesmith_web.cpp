@@ -18,7 +18,9 @@
 //                    status is that of a run of bytesmith, messages what it
 //                    writes to standard error, and a report the part of it
 //                    about one diagnostic
-//   bsw_listing    0 the listing, as bytesmith --listing writes it
+//   bsw_listing    0 the listing, as bytesmith --listing writes it of a file
+//                    of the description's name, or of standard input when
+//                    it is named so
 //   bsw_classes    0 a class letter for each UTF-16 code unit of the text,
 //                    a newline for each of its newlines: a character has the
 //                    class of its last byte, as editors show it
@@ -47,6 +49,8 @@
 #include <vector>
 
 #include "bytesmith/bytesmith.hpp"
+#include "common/byte_sink.hpp"
+#include "library/listing.hpp"
 
 #define BSW_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -304,8 +308,16 @@ Result* bsw_translate(const char* text, std::size_t size, const char* name, std:
 BSW_EXPORT(bsw_listing)
 Result* bsw_listing(const char* text, std::size_t size, const char* name, std::size_t name_size,
                     unsigned flags) {
+    bytesmith::Options o = options(name, name_size, flags);
     auto* r = new Result;
-    r->text = bytesmith::listing(view(text, size), options(name, name_size, flags));
+    // Standard input is not named; a file operand is, in a row before its
+    // lines. (The public listing() is that of standard input.)
+    if (o.name != "standard input") {
+        bytesmith::ByteSink row;
+        bytesmith::list_input_name(o.name.c_str(), row);
+        r->text.assign(reinterpret_cast<const char*>(row.data()), row.size());
+    }
+    r->text += bytesmith::listing(view(text, size), o);
     return r->with_text();
 }
 

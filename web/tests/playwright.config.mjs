@@ -8,7 +8,7 @@ const artefacts = process.env.BYTESMITH_ARTEFACTS || '.';
 
 export default defineConfig({
     testDir: '.',
-    outputDir: `${artefacts}/test-results`,
+    outputDir: `${artefacts}/${process.env.BYTESMITH_RESULTS || 'test-results'}`,
     timeout: 60_000,
     expect: {timeout: 10_000},
     workers: 1,

@@ -59,6 +59,9 @@ s = socket.socket()
 s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])')
     export BYTESMITH_PORT
+    # Each group's results apart, since a run clears its own.
+    BYTESMITH_RESULTS=test-results/${spec%.test.mjs}
+    export BYTESMITH_RESULTS
     cd "$stage"
     exec node_modules/.bin/playwright test --config playwright.config.mjs "$spec"
     ;;

@@ -3,7 +3,7 @@
 // WebAssembly module. The page's thread asks it for the classes of the
 // lines in sight; a worker translates.
 
-import {compile, Bytesmith} from './bytesmith.mjs';
+import {compile, Bytesmith, ModuleTrap} from './bytesmith.mjs';
 import {Editor} from './editor.mjs';
 import {HexView, TextView, listingNumbers, hex, escapeHtml} from './views.mjs';
 import {fragmentOf, fromFragment} from './link.mjs';
@@ -30,14 +30,22 @@ const state = {
     shownText: null,   // the text the shown translation is of
 };
 
-// What the page tells its tests, and anyone curious, about its speed: the
-// time from each keystroke to the bytes and lighting it brought.
-const report = window.bytesmith = {version: local.version, timings: [], settled: null};
+// What the page tells its tests, and anyone curious, about its speed: for
+// each keystroke, the time until its bytes and lighting were in the page
+// (timings), and until the frame that shows them was painted (frames), in
+// ms.
+const report = window.bytesmith = {version: local.version, timings: [], frames: [], settled: null};
 
 // ---------------------------------------------------------------------------
-// The worker that translates: one request at a time, the newest waiting;
-// one that takes too long while newer text waits is ended, and a new worker
+// Translations. A description whose last translation was quick and small is
+// translated on the page's thread as it is typed: no message goes to a
+// worker and back, and the frame after the keystroke shows its bytes. Any
+// other goes to the worker, one request at a time, the newest waiting; one
+// that takes too long while newer text waits is ended, and a new worker
 // started.
+
+const QUICK_MS = 20;
+const FEW_BYTES = 4 << 20;
 
 class Translator {
     constructor(onResult) {
@@ -45,6 +53,7 @@ class Translator {
         this.seq = 0;
         this.busy = null;
         this.pending = null;
+        this.quick = false; // the last translation was quick and small
         this.waiting = new Map(); // id -> resolve, for dumps
         this.idle = [];
         this.#start();
@@ -61,8 +70,41 @@ class Translator {
     }
 
     request(req) {
+        if (this.quick && !this.busy) {
+            this.#here(req);
+            return;
+        }
         this.pending = req;
         this.#pump();
+    }
+
+    #here(req) {
+        const since = performance.now();
+        const options = {name: req.name, strict: req.strict};
+        let result;
+        try {
+            result = {type: 'translate', ...local.translate(req.text, options)};
+            if (req.listing) result.listing = local.listing(req.text, options);
+            if (req.compare && state.binary) {
+                result.compare = local.compare(req.text, state.binary.bytes, state.binary.name, options);
+            }
+        } catch (error) {
+            if (!(error instanceof ModuleTrap)) throw error;
+            result = {type: 'translate', trap: error.message};
+        }
+        this.#learn(performance.now() - since, result);
+        this.onResult(result, req);
+        this.#settle();
+    }
+
+    #learn(took, result) {
+        this.quick = took < QUICK_MS && result.bytes !== undefined && result.bytes.length < FEW_BYTES;
+    }
+
+    #settle() {
+        if (!this.busy && !this.pending) {
+            for (const resolve of this.idle.splice(0)) resolve();
+        }
     }
 
     setBinary(binary) {
@@ -118,11 +160,10 @@ class Translator {
         const req = this.busy;
         this.busy = null;
         clearTimeout(this.timer);
+        this.#learn(data.took ?? Infinity, data);
         this.onResult(data, req);
         this.#pump();
-        if (!this.busy && !this.pending) {
-            for (const resolve of this.idle.splice(0)) resolve();
-        }
+        this.#settle();
     }
 }
 
@@ -264,7 +305,8 @@ function show(t, req) {
         text: `${d.message} (column ${d.column})`,
     })));
     showMessages();
-    showNames();
+    if (state.tab === 'names') showNames();
+    $('names-count').textContent = t.names.length ? t.names.length : '';
     if (state.tab === 'listing' && state.listing !== null) listingView.set(state.listing, listingNumbers);
     showCompare();
     $('size').textContent = sizeText(t);
@@ -272,8 +314,19 @@ function show(t, req) {
     editor.render();
     document.body.dataset.ready = 'true';
     if (req.started) {
-        report.timings.push(performance.now() - req.started);
-        $('size').title = `Shown ${report.timings.at(-1).toFixed(1)} ms after the keystroke`;
+        // After the views have drawn (their drawing waits for the end of
+        // this task's script), and after the frame that shows them is
+        // painted: a message posted in that frame arrives after its paint.
+        const started = req.started;
+        queueMicrotask(() => queueMicrotask(() => {
+            report.timings.push(performance.now() - started);
+            $('size').title = `Shown ${report.timings.at(-1).toFixed(1)} ms after the keystroke`;
+        }));
+        requestAnimationFrame(() => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => report.frames.push(performance.now() - started);
+            channel.port2.postMessage(null);
+        });
     }
 }
 
@@ -323,9 +376,9 @@ $('stderr').addEventListener('click', event => {
     editor.goTo(Number(a.dataset.line), {column: Number(a.dataset.column ?? 0), focus: true});
 });
 
+// The names, drawn when their view is shown.
 function showNames() {
-    const names = state.translation.names;
-    $('names-count').textContent = names.length ? names.length : '';
+    const names = state.translation?.names ?? [];
     $('no-names').hidden = names.length > 0;
     const digits = Math.max(8, ...names.map(n => hex(n.offset).length));
     $('names').innerHTML = names.map((n, i) =>
@@ -467,6 +520,7 @@ function selectTab(name) {
         if (state.listing === null || state.shownText !== editor.text) translate();
         else listingView.set(state.listing, listingNumbers);
     }
+    if (name === 'names') showNames();
     hexView.render();
     binaryView.render();
 }

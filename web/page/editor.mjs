@@ -36,7 +36,9 @@ export class Editor {
     #diagnostics = new Map(); // line number -> [{column, text}]
     #lit = 0;
     #marked = 0;              // a line marked as the first difference
-    #first = -1;              // the first line drawn
+    #shown = new Map();       // line number -> {line, number, html} drawn
+    #due = false;             // a drawing is due before the next frame
+    #loading = false;         // a whole text is being put in
     #escape = false;          // Escape was the last key: Tab leaves
     #strict = false;
 
@@ -85,13 +87,18 @@ export class Editor {
         const focused = document.activeElement;
         this.area.focus();
         this.area.select();
-        const typed = shown !== '' && this.area.value !== '' &&
-                      document.execCommand?.('insertText', false, shown) &&
-                      this.area.value === shown;
-        if (!typed) {
-            this.area.value = shown;
-            this.#input(null);
+        // The browser types a text of many lines as many inputs, one a line:
+        // they are read as one.
+        this.#loading = true;
+        let typed = false;
+        try {
+            typed = shown !== '' && this.area.value !== '' &&
+                    document.execCommand?.('insertText', false, shown) && this.area.value === shown;
+        } finally {
+            this.#loading = false;
         }
+        if (!typed) this.area.value = shown;
+        this.#input(null);
         this.area.setSelectionRange(0, 0);
         this.area.scrollTop = 0;
         this.area.scrollLeft = 0;
@@ -166,6 +173,7 @@ export class Editor {
     }
 
     #input(e) {
+        if (this.#loading) return;
         const shown = this.area.value;
         const lines = shown.replaceAll(CR_SHOWN, '\r').split('\n');
         // Keep the classes of the lines before and after those that changed.
@@ -226,29 +234,77 @@ export class Editor {
         }
     }
 
-    // Draws the lines in sight, and the numbers beside them.
+    // Draws the lines in sight, and the numbers beside them, before the
+    // next frame: however many changes come in between, once.
     render() {
+        if (this.#due) return;
+        this.#due = true;
+        queueMicrotask(() => {
+            this.#due = false;
+            this.#draw();
+        });
+    }
+
+    // Each line and number is an element of its own, placed at its row,
+    // and made anew only when what it shows changed: a keystroke redraws
+    // its line.
+    #draw() {
         const area = this.area;
         const view = area.clientHeight;
         const first = Math.max(1, Math.floor(area.scrollTop / ROW) + 1 - 2);
         const last = Math.min(this.#lines.length, first + Math.ceil(view / ROW) + 4);
-        this.#first = first;
         this.#classify(first, last);
-        let html = '';
-        let numbers = '';
-        for (let n = first; n <= last; n++) {
-            html += this.#lineHtml(n);
-            const diagnosed = this.#diagnostics.has(n) ? ' diagnosed' : '';
-            const lit = n === this.#lit ? ' lit' : '';
-            numbers += `<div class="number${diagnosed}${lit}">${n}</div>`;
+        this.layer.style.transform = `translate(${-area.scrollLeft}px, ${-area.scrollTop}px)`;
+        this.gutter.style.transform = `translateY(${-area.scrollTop}px)`;
+        const made = [];
+        for (const [n, shown] of this.#shown) {
+            if (n < first || n > last) {
+                shown.line.remove();
+                shown.number.remove();
+                this.#shown.delete(n);
+            }
         }
-        const top = (first - 1) * ROW - area.scrollTop;
-        this.layer.style.transform = `translate(${-area.scrollLeft}px, ${top}px)`;
-        this.gutter.style.transform = `translateY(${top}px)`;
-        this.layer.innerHTML = html;
-        this.gutter.innerHTML = numbers;
-        this.gutter.parentElement.style.width = `${String(this.#lines.length).length + 2}ch`;
-        this.#placeBubbles();
+        for (let n = first; n <= last; n++) {
+            const html = this.#lineHtml(n);
+            let shown = this.#shown.get(n);
+            if (!shown) {
+                const number = document.createElement('div');
+                number.className = 'number';
+                number.style.top = `${(n - 1) * ROW}px`;
+                number.textContent = n;
+                this.gutter.append(number);
+                shown = {number, line: null, html: null};
+                this.#shown.set(n, shown);
+            }
+            if (shown.html !== html) {
+                const line = document.createElement('div');
+                line.className = 'line';
+                line.dataset.line = n;
+                line.style.top = `${(n - 1) * ROW}px`;
+                line.innerHTML = html;
+                if (shown.line) shown.line.replaceWith(line);
+                else this.layer.append(line);
+                shown.line = line;
+                shown.html = html;
+                if (this.#diagnostics.has(n)) made.push(line);
+            }
+            const diagnosed = this.#diagnostics.has(n);
+            for (const e of [shown.line, shown.number]) {
+                e.classList.toggle('lit', n === this.#lit);
+                e.classList.toggle('marked', n === this.#marked);
+                e.classList.toggle('diagnosed', diagnosed);
+            }
+            if (diagnosed) {
+                for (const bubble of shown.line.querySelectorAll('.bubble')) {
+                    bubble.classList.toggle('above', this.caretLine === n + 1);
+                }
+            }
+        }
+        const width = `${String(this.#lines.length).length + 2}ch`;
+        if (this.gutter.parentElement.style.width !== width) {
+            this.gutter.parentElement.style.width = width;
+        }
+        this.#placeBubbles(made);
     }
 
     #lineHtml(n) {
@@ -291,30 +347,22 @@ export class Editor {
         if (at.has(text.length)) html += '<span class="diag end"> </span>';
         const inlay = this.inlay?.(n, classes);
         if (inlay) html += `<span class="inlay">${inlay}</span>`;
-        let cls = 'line';
-        if (n === this.#lit) cls += ' lit';
-        if (n === this.#marked) cls += ' marked';
-        if (diagnostics.length) cls += ' diagnosed';
         let bubbles = '';
         for (const d of diagnostics) {
             bubbles += `<div class="bubble" role="note" data-column="${d.column}">` +
                        `${d.text.replace(/[&<>]/g, c => escapes[c])}</div>`;
         }
-        return `<div class="${cls}" data-line="${n}">${html || ' '}${bubbles}</div>`;
+        return (html || ' ') + bubbles;
     }
 
-    // Each message under its line, its arrow at the character it is about;
-    // above the line when the caret is on the line below.
-    #placeBubbles() {
-        for (const line of this.layer.querySelectorAll('.line.diagnosed')) {
-            const marks = line.querySelectorAll('.diag');
-            const bubbles = line.querySelectorAll('.bubble');
-            const n = Number(line.dataset.line);
-            bubbles.forEach((bubble, i) => {
-                const mark = marks[Math.min(i, marks.length - 1)];
-                bubble.style.left = `${mark ? mark.offsetLeft : 0}px`;
-                bubble.classList.toggle('above', this.caretLine === n + 1);
+    // Each message under its line (above it when the caret is on the line
+    // below), from the character it is about.
+    #placeBubbles(lines) {
+        const lefts = lines.map(line => [...line.querySelectorAll('.diag')].map(m => m.offsetLeft));
+        lines.forEach((line, i) => {
+            line.querySelectorAll('.bubble').forEach((bubble, j) => {
+                bubble.style.left = `${lefts[i][Math.min(j, lefts[i].length - 1)] ?? 0}px`;
             });
-        }
+        });
     }
 }

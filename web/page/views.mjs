@@ -1,6 +1,7 @@
 // The views beside the description: rows of fixed height in a scrolled
-// box, of which only those in sight are in the document, so that a view of
-// megabytes costs what a screenful does.
+// box, of which only those in sight are in the document, each made anew
+// only when what it shows changed, so that a view of megabytes costs what a
+// screenful does, and a keystroke what it changed.
 //
 // HexView shows bytes, 16 a row, with their offsets and as ASCII; TextView
 // shows lines of text (the listing, a dump).
@@ -19,6 +20,10 @@ export function escapeHtml(s) {
 }
 
 class VirtualRows {
+    #due = false;
+    #top = -1;
+    #shown = []; // [{html, element}] of the rows from #top
+
     constructor(box) {
         this.box = box;
         this.box.classList.add('rows');
@@ -28,9 +33,8 @@ class VirtualRows {
         this.window.className = 'window';
         this.box.append(this.sizer, this.window);
         this.count = 0;
-        this.first = 0;
-        this.box.addEventListener('scroll', () => this.render());
-        new ResizeObserver(() => this.render()).observe(this.box);
+        this.box.addEventListener('scroll', () => this.#draw());
+        new ResizeObserver(() => this.#draw()).observe(this.box);
     }
 
     get height() {
@@ -49,6 +53,7 @@ class VirtualRows {
     }
 
     setCount(count) {
+        if (count === this.count) return;
         this.count = count;
         this.sizer.style.height = `${this.height}px`;
     }
@@ -69,23 +74,71 @@ class VirtualRows {
         this.render();
     }
 
+    // Draws the rows in sight before the next frame, once however many
+    // changes come in between.
     render() {
+        if (this.#due) return;
+        this.#due = true;
+        queueMicrotask(() => {
+            this.#due = false;
+            this.#draw();
+        });
+    }
+
+    // What stands in the view when it has no rows, or null.
+    empty() {
+        return null;
+    }
+
+    #draw() {
+        const empty = this.count === 0 ? this.empty() : null;
+        if (empty !== null) {
+            this.window.innerHTML = `<p class="empty">${empty}</p>`;
+            this.#shown = [];
+            this.#top = -1;
+            return;
+        }
+        if (this.#top === -1 && this.window.firstChild) this.window.textContent = '';
         const top = this.topRow();
         const view = Math.ceil(this.box.clientHeight / ROW) + 1;
         const last = Math.min(this.count, top + view);
-        this.first = top;
         // The window sits where the scrolled box shows row top.
         const offset = this.count * ROW <= MOST_PIXELS ? top * ROW : this.box.scrollTop;
         this.window.style.transform = `translateY(${offset}px)`;
-        let html = '';
-        for (let row = top; row < last; row++) html += this.row(row);
-        this.window.innerHTML = html;
+        if (top !== this.#top) {
+            this.window.textContent = '';
+            this.#shown = [];
+            this.#top = top;
+        }
+        for (let row = top; row < last; row++) {
+            const html = this.row(row);
+            const shown = this.#shown[row - top];
+            if (shown?.html === html) continue;
+            const element = document.createElement('div');
+            element.innerHTML = html;
+            const made = element.firstElementChild;
+            if (shown) shown.element.replaceWith(made);
+            else this.window.append(made);
+            this.#shown[row - top] = {html, element: made};
+        }
+        for (const gone of this.#shown.splice(last - top)) gone.element.remove();
     }
+}
+
+// Where a row of a hex view puts each byte, in characters: the offset,
+// two blanks, 16 bytes as two digits and a blank (two after the eighth),
+// a bar, and the 16 as ASCII.
+function hexColumn(i, digits) {
+    return digits + 2 + 3 * i + (i >= 8 ? 1 : 0);
+}
+function asciiColumn(i, digits) {
+    return hexColumn(15, digits) + 2 + 3 + i;
 }
 
 // Bytes with their offsets: each row an offset, 16 bytes in hexadecimal and
 // the same as ASCII. Bytes of the lit range are lit, those of alternate
-// lines tinted, a difference marked, and a cursor kept for the keyboard.
+// lines tinted, differences marked, and a cursor kept for the keyboard.
+// Bytes alike are drawn as one run: a row is a few elements, not 32.
 export class HexView extends VirtualRows {
     constructor(box, {onPick, onCursor} = {}) {
         super(box);
@@ -93,15 +146,15 @@ export class HexView extends VirtualRows {
         this.lines = new Uint32Array(0); // number, offset, size of each line
         this.other = null;  // bytes to mark differences against
         this.lit = null;    // [from, to)
-        this.first_difference = -1;
+        this.firstDifference = -1;
         this.cursor = -1;
         this.digits = 8;
         this.box.tabIndex = 0;
         this.box.addEventListener('click', event => {
-            const cell = event.target.closest('[data-o]');
-            if (!cell) return;
-            this.moveCursor(Number(cell.dataset.o));
-            onPick?.(this.cursor);
+            const at = this.offsetAt(event.clientX, event.clientY);
+            if (at < 0) return;
+            this.moveCursor(at);
+            onPick?.(at);
         });
         this.box.addEventListener('keydown', event => {
             const step = {ArrowLeft: -1, ArrowRight: 1, ArrowUp: -16, ArrowDown: 16,
@@ -124,13 +177,24 @@ export class HexView extends VirtualRows {
         this.onCursor = onCursor;
     }
 
+    empty() {
+        return this.firstDifference < 0 ? 'No bytes' : null;
+    }
+
     set(bytes, lines) {
         this.bytes = bytes;
         this.lines = lines;
         this.digits = Math.max(8, hex(Math.max(0, bytes.length - 1)).length);
         if (this.cursor >= bytes.length) this.cursor = bytes.length - 1;
-        this.setCount(Math.ceil(bytes.length / 16));
+        this.#count();
         this.render();
+    }
+
+    #count() {
+        const rows = Math.ceil(this.bytes.length / 16);
+        // A difference past the end of these bytes is shown where they end.
+        const difference = this.firstDifference >= 0 ? Math.floor(this.firstDifference / 16) + 1 : 0;
+        this.setCount(Math.max(rows, difference));
     }
 
     setLit(range, reveal = false) {
@@ -144,7 +208,8 @@ export class HexView extends VirtualRows {
     // Marks the bytes that differ from other's, and the first difference.
     setOther(other, firstDifference) {
         this.other = other;
-        this.first_difference = firstDifference;
+        this.firstDifference = firstDifference;
+        this.#count();
         if (firstDifference >= 0) this.reveal(Math.floor(firstDifference / 16));
         this.render();
     }
@@ -154,6 +219,36 @@ export class HexView extends VirtualRows {
         this.reveal(Math.floor(at / 16));
         this.render();
         this.onCursor?.(at);
+    }
+
+    // The byte drawn at a point of the screen, or -1.
+    offsetAt(x, y) {
+        const row = this.window.firstElementChild;
+        if (!row) return -1;
+        const box = row.getBoundingClientRect();
+        const width = this.charWidth();
+        const r = Math.floor((y - box.top) / ROW) + Number(row.dataset.r);
+        const column = Math.floor((x - box.left - parseFloat(getComputedStyle(row).paddingLeft)) / width);
+        let i = -1;
+        for (let k = 0; k < 16; k++) {
+            const h = hexColumn(k, this.digits);
+            if (column >= h && column < h + 2) i = k;
+            if (column === asciiColumn(k, this.digits)) i = k;
+        }
+        const at = 16 * r + i;
+        return i >= 0 && at < this.bytes.length ? at : -1;
+    }
+
+    charWidth() {
+        if (!this.width) {
+            const probe = document.createElement('span');
+            probe.textContent = '0'.repeat(100);
+            probe.style.visibility = 'hidden';
+            this.window.append(probe);
+            this.width = probe.getBoundingClientRect().width / 100;
+            probe.remove();
+        }
+        return this.width;
     }
 
     // The index of the line that made the byte at offset, in the line map,
@@ -177,51 +272,60 @@ export class HexView extends VirtualRows {
         return found;
     }
 
+    // The classes of the byte at o, given the index of its line.
+    #classes(o, index) {
+        let c = index >= 0 && index % 2 ? 'b odd' : 'b';
+        if (this.lit && o >= this.lit[0] && o < this.lit[1]) c += ' lit';
+        if (this.other && (o >= this.other.length || this.other[o] !== this.bytes[o])) c += ' differs';
+        if (o === this.firstDifference) c += ' first';
+        if (o === this.cursor) c += ' cursor';
+        return c;
+    }
+
     row(r) {
         const bytes = this.bytes;
         const from = r * 16;
         const to = Math.min(bytes.length, from + 16);
         let index = this.lineIndexOf(from);
         let end = index >= 0 ? this.lines[3 * index + 1] + this.lines[3 * index + 2] : 0;
-        let cells = '';
-        let text = '';
-        for (let o = from; o < from + 16; o++) {
-            if (o >= to) {
-                cells += '<span class="b none">  </span>';
-                continue;
-            }
+        const classes = [];
+        for (let o = from; o < to; o++) {
             if (o >= end) {
                 index = this.lineIndexOf(o);
                 end = index >= 0 ? this.lines[3 * index + 1] + this.lines[3 * index + 2] : o + 1;
             }
-            let c = index >= 0 && index % 2 ? 'b odd' : 'b';
-            if (this.lit && o >= this.lit[0] && o < this.lit[1]) c += ' lit';
-            if (this.other && (o >= this.other.length || this.other[o] !== bytes[o])) c += ' differs';
-            if (o === this.first_difference) c += ' first';
-            if (o === this.cursor) c += ' cursor';
-            const v = bytes[o];
-            cells += `<span class="${c}" data-o="${o}">${hex(v)}</span>`;
-            const ch = v >= 0x20 && v < 0x7f ? escapeHtml(String.fromCharCode(v)) : '.';
-            text += `<span class="${c}" data-o="${o}">${ch}</span>`;
+            classes.push(this.#classes(o, index));
         }
-        // A difference past the end of these bytes: where the other side
-        // goes on.
-        if (this.first_difference >= bytes.length && Math.floor(this.first_difference / 16) === r) {
-            cells = cells.replace('<span class="b none">', '<span class="b none first">');
+        // Runs of bytes alike: their digits, and their characters.
+        let cells = '';
+        let text = '';
+        for (let i = 0; i < classes.length;) {
+            let j = i + 1;
+            while (j < classes.length && classes[j] === classes[i] && j !== 8) j++;
+            let digits = '';
+            let chars = '';
+            for (let k = i; k < j; k++) {
+                const v = bytes[from + k];
+                digits += (k > i ? ' ' : '') + hex(v);
+                chars += v >= 0x20 && v < 0x7f ? String.fromCharCode(v) : '.';
+            }
+            const o = from + i;
+            cells += (i === 8 ? '  ' : i > 0 ? ' ' : '') +
+                     `<span class="${classes[i]}" data-o="${o}" data-n="${j - i}">${digits}</span>`;
+            text += `<span class="${classes[i]}" data-o="${o}" data-n="${j - i}">${escapeHtml(chars)}</span>`;
+            i = j;
         }
-        return `<div class="hexrow"><span class="offset">${hex(from, this.digits)}</span>` +
-               `<span class="cells">${cells}</span><span class="ascii">${text}</span></div>`;
-    }
-
-    render() {
-        if (this.bytes.length === 0 && this.first_difference < 0) {
-            this.window.innerHTML = '<p class="empty">No bytes</p>';
-            return;
+        // Where the other side goes on past these bytes: marked at the end.
+        let missing = '';
+        if (this.firstDifference >= bytes.length && Math.floor(this.firstDifference / 16) === r) {
+            const i = this.firstDifference - from;
+            missing = `${i === 8 ? '  ' : i > 0 ? ' ' : ''}<span class="b none first" data-o="${this.firstDifference}" data-n="0">  </span>`;
         }
-        if (this.first_difference >= this.bytes.length) {
-            this.setCount(Math.max(this.count, Math.floor(this.first_difference / 16) + 1));
-        }
-        super.render();
+        let used = classes.length ? hexColumn(classes.length - 1, 0) + 2 : 0;
+        if (missing) used = hexColumn(this.firstDifference - from, 0) + 2;
+        const pad = ' '.repeat(hexColumn(15, 0) + 2 - used);
+        return `<div class="hexrow" data-r="${r}"><span class="offset">${hex(from, this.digits)}</span>  ` +
+               `<span class="cells">${cells}${missing}</span>${pad} │ <span class="ascii">${text}</span></div>`;
     }
 }
 
@@ -237,6 +341,10 @@ export class TextView extends VirtualRows {
             const row = event.target.closest('[data-r]');
             if (row && this.numbers) onPick?.(this.numbers[Number(row.dataset.r)]);
         });
+    }
+
+    empty() {
+        return 'Nothing';
     }
 
     set(text, numbers = null) {
@@ -259,14 +367,6 @@ export class TextView extends VirtualRows {
         const lit = this.numbers && this.lit > 0 && this.numbers[r] === this.lit ? ' lit' : '';
         const text = escapeHtml(this.rows[r]).replace(/\t/g, '<span class="tab">\t</span>');
         return `<div class="textrow${lit}" data-r="${r}">${text || ' '}</div>`;
-    }
-
-    render() {
-        if (this.rows.length === 0) {
-            this.window.innerHTML = '<p class="empty">Nothing</p>';
-            return;
-        }
-        super.render();
     }
 }
 

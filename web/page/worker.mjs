@@ -5,7 +5,8 @@
 // Messages in: {type: 'init', module}, {type: 'binary', bytes, name},
 // {type: 'translate', id, text, name, strict, listing, compare},
 // {type: 'dump', id, lines}. Out: {type: 'ready', version} and, for each
-// request, the same type and id with its result or {trap: message}.
+// request, the same type and id with its result (a translation with the
+// milliseconds it took) or {trap: message}.
 
 import {Bytesmith} from './bytesmith.mjs';
 
@@ -13,8 +14,9 @@ let bytesmith = null;
 let binary = null;
 
 function translate({id, text, name, strict, listing, compare}) {
+    const since = performance.now();
     const t = bytesmith.translate(text, {name, strict});
-    const result = {type: 'translate', id, ...t};
+    const result = {type: 'translate', id, took: performance.now() - since, ...t};
     if (listing) result.listing = bytesmith.listing(text, {name, strict});
     if (compare && binary) {
         result.compare = bytesmith.compare(text, binary.bytes, binary.name, {name, strict});

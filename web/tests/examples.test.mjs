@@ -31,7 +31,7 @@ for (const name of examples) {
 
         // The hex view: a row for each 16 bytes, its offset, bytes and ASCII.
         const rows = await page.locator('#hex .hexrow').allTextContents();
-        expect(rows.map(r => r.replace(/ /g, ''))).toEqual(
+        expect(rows.map(r => r.replace(/[ │]/g, ''))).toEqual(
             Array.from({length: Math.ceil(made.stdout.length / 16)},
                        (_, i) => hexRow(made.stdout, 16 * i).replace(/ /g, '')));
 

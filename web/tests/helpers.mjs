@@ -75,12 +75,10 @@ export async function settled(page) {
 
 export const editor = page => page.locator('#text');
 
-// Types a description in as a paste would, names it, and waits for it.
+// Puts a description in as opening a file does, named after the file, and
+// waits for it.
 export async function write(page, text, name = 'description.bsm') {
-    await page.locator('#name').fill(name);
-    await page.locator('#name').dispatchEvent('change');
-    await editor(page).fill(text);
-    await settled(page);
+    await openFile(page, '#description-file', name, text);
 }
 
 // Opens a file as the user's file chooser would.
@@ -102,9 +100,35 @@ export async function pageBytes(page) {
     return (await downloaded(page, '#download')).bytes;
 }
 
-// The offsets of the bytes lit in a hex view.
+// The offsets of the bytes of a class in a hex view (drawn in runs).
+export async function offsetsOf(page, selector) {
+    return page.locator(selector).evaluateAll(runs => runs.flatMap(r =>
+        Array.from({length: Number(r.dataset.n)}, (_, i) => Number(r.dataset.o) + i)));
+}
+
 export async function litOffsets(page, view = '#hex') {
-    return page.locator(`${view} .cells .b.lit`).evaluateAll(cells => cells.map(c => Number(c.dataset.o)));
+    return offsetsOf(page, `${view} .cells .b.lit`);
+}
+
+// Clicks a byte's digits in a hex view, scrolled into sight first.
+export async function clickByte(page, view, offset) {
+    await page.locator(view).evaluate((box, offset) => {
+        box.scrollTop = Math.floor(offset / 16) * 20;
+    }, offset);
+    const point = await page.locator(view).evaluate((box, offset) => {
+        for (const run of box.querySelectorAll('.cells .b')) {
+            const i = offset - Number(run.dataset.o);
+            if (i < 0 || i >= Number(run.dataset.n)) continue;
+            const range = document.createRange();
+            range.setStart(run.firstChild, 3 * i);
+            range.setEnd(run.firstChild, 3 * i + 2);
+            const r = range.getBoundingClientRect();
+            return {x: r.x + r.width / 2, y: r.y + r.height / 2};
+        }
+        return null;
+    }, offset);
+    if (!point) throw new Error(`byte ${offset} is not drawn in ${view}`);
+    await page.mouse.click(point.x, point.y);
 }
 
 export function range([from, to]) {

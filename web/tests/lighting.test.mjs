@@ -2,7 +2,7 @@
 // lights its bytes, and a byte picked shows and lights its line, scrolled
 // to; each against the program's listing of the same description.
 import {test, expect} from '@playwright/test';
-import {example, bytesmith, listingSpans, open, settled, editor, litOffsets, range} from './helpers.mjs';
+import {example, bytesmith, listingSpans, open, settled, editor, litOffsets, range, clickByte} from './helpers.mjs';
 
 const NAME = 'two_files.zip.bsm'; // longer than the editor is high
 const text = example(NAME);
@@ -57,10 +57,7 @@ test('a byte picked shows its line, scrolled to and lit', async ({page}) => {
     // the first byte; one in the middle of a long line; the last byte
     for (const offset of [0, spans.get(long)[0] + 17, bytes.length - 1]) {
         const want = [...spans].find(([, [from, to]]) => offset >= from && offset < to)[0];
-        await page.locator('#hex').evaluate((box, offset) => {
-            box.scrollTop = Math.floor(offset / 16) * 20;
-        }, offset);
-        await page.locator(`#hex .cells .b[data-o="${offset}"]`).click();
+        await clickByte(page, '#hex', offset);
         const lit = page.locator('.layer .line.lit');
         await expect(lit, `offset ${offset}`).toHaveAttribute('data-line', String(want));
         // in sight in the editor, whose caret stands on it

@@ -18,7 +18,7 @@ mode=$1
 shift 2
 
 # The browser: Debian's Chromium, or CHROMIUM.
-chromium() {
+find_chromium() {
     for candidate in "${CHROMIUM:-}" chromium chromium-browser; do
         [ -n "$candidate" ] && command -v "$candidate" 2>/dev/null && return
     done
@@ -51,7 +51,7 @@ test)
     spec=$2
     [ -f "$stage/node_modules/.installed-lock.json" ] ||
         missing "Playwright, which the setup test installs"
-    CHROMIUM=$(chromium) || missing "chromium"
+    CHROMIUM=$(find_chromium) || missing "chromium"
     export CHROMIUM
     # A port of its own for each run, so that runs side by side never meet.
     BYTESMITH_PORT=$(python3 -c 'import socket

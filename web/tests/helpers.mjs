@@ -1,7 +1,7 @@
 // What the page's tests share: the programs built beside the page, run on
 // the same description, and the page driven as a person drives it.
 import {spawnSync} from 'node:child_process';
-import {mkdtempSync, writeFileSync, readFileSync, readdirSync, mkdirSync} from 'node:fs';
+import {mkdtempSync, writeFileSync, readFileSync, readdirSync, mkdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {expect} from '@playwright/test';
@@ -15,17 +15,22 @@ export function example(name) {
 }
 
 // A folder of its own for each run of a program.
-export function scratch() {
+function scratch() {
     return mkdtempSync(join(tmpdir(), 'bytesmith-web-'));
 }
 
-// Runs a program in folder on files put there: {name: content}. Its
-// messages name it as a run from PATH would.
-function run(program, args, files = {}, folder = scratch()) {
-    for (const [name, content] of Object.entries(files)) writeFileSync(join(folder, name), content);
-    const argv0 = program.replace(/.*\//, '');
-    const r = spawnSync(program, args, {cwd: folder, argv0, maxBuffer: 1 << 28});
-    return {stdout: r.stdout, stderr: r.stderr.toString(), status: r.status, folder};
+// Runs a program in a folder of its own on files put there: {name:
+// content}. Its messages name it as a run from PATH would.
+function run(program, args, files = {}) {
+    const folder = scratch();
+    try {
+        for (const [name, content] of Object.entries(files)) writeFileSync(join(folder, name), content);
+        const argv0 = program.replace(/.*\//, '');
+        const r = spawnSync(program, args, {cwd: folder, argv0, maxBuffer: 1 << 28});
+        return {stdout: r.stdout, stderr: r.stderr.toString(), status: r.status};
+    } finally {
+        rmSync(folder, {recursive: true, force: true});
+    }
 }
 
 // bytesmith on a description saved as name, with options before it.

@@ -94,11 +94,11 @@ export class Bytesmith {
             const r = e.bsw_translate(t, tn, n, nn, strict ? STRICT : 0);
             e.bsw_free(t);
             e.bsw_free(n);
-            const bytes = this.#part(r, 0).slice();
-            const map = this.#part(r, 1);
+            const bytes = this.#output(r, 0).slice();
+            const map = this.#output(r, 1);
             const lines = new Uint32Array(map.length / 4);
             new Uint8Array(lines.buffer).set(map);
-            const info = JSON.parse(decoder.decode(this.#part(r, 2)));
+            const info = JSON.parse(decoder.decode(this.#output(r, 2)));
             e.bsw_result_free(r);
             return {bytes, lines, ...info};
         });
@@ -136,7 +136,7 @@ export class Bytesmith {
             const [xname, xnn] = this.#put(expectedName);
             const r = e.bsw_compare(t, tn, n, nn, strict ? STRICT : 0, x, xn, xname, xnn);
             for (const p of [t, n, x, xname]) e.bsw_free(p);
-            const difference = JSON.parse(decoder.decode(this.#part(r, 2)));
+            const difference = JSON.parse(decoder.decode(this.#output(r, 2)));
             e.bsw_result_free(r);
             return difference;
         });
@@ -181,15 +181,15 @@ export class Bytesmith {
         return [p, bytes.length];
     }
 
-    // A part of a result, as a view of the module's memory.
-    #part(r, index) {
+    // An output of a result, as a view of the module's memory.
+    #output(r, index) {
         const e = this.#exports;
         return new Uint8Array(e.memory.buffer, e.bsw_result_data(r, index),
                               e.bsw_result_size(r, index));
     }
 
     #text(r) {
-        const text = decoder.decode(this.#part(r, 0));
+        const text = decoder.decode(this.#output(r, 0));
         this.#exports.bsw_result_free(r);
         return text;
     }

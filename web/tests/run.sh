@@ -5,9 +5,10 @@
 # Usage: run.sh setup NEED TESTS_DIR STAGE
 #          stages the tests in STAGE and installs Playwright there with npm
 #          ci (again only when the lock file changes)
-#        run.sh test NEED STAGE SPEC
-#          runs the cases of SPEC against the page in BYTESMITH_SITE, beside
-#          the programs BYTESMITH_PROGRAM and BYTESMITH_DUMP_PROGRAM
+#        run.sh test NEED STAGE CASES
+#          runs the cases in the file CASES against the page in
+#          BYTESMITH_SITE, beside the programs BYTESMITH_PROGRAM and
+#          BYTESMITH_DUMP_PROGRAM
 #        run.sh missing NEED WHAT
 #          the page was not built for want of WHAT
 # NEED is tests/editors/need.sh: a test whose tools are missing is skipped
@@ -48,7 +49,7 @@ setup)
 test)
     need node python3
     stage=$1
-    spec=$2
+    cases=$2
     [ -f "$stage/node_modules/.installed-lock.json" ] ||
         missing "Playwright, which the setup test installs"
     CHROMIUM=$(find_chromium) || missing "chromium"
@@ -60,10 +61,10 @@ s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])')
     export BYTESMITH_PORT
     # Each group's results apart, since a run clears its own.
-    BYTESMITH_RESULTS=test-results/${spec%.test.mjs}
+    BYTESMITH_RESULTS=test-results/${cases%.test.mjs}
     export BYTESMITH_RESULTS
     cd "$stage"
-    exec node_modules/.bin/playwright test --config playwright.config.mjs "$spec"
+    exec node_modules/.bin/playwright test --config playwright.config.mjs "$cases"
     ;;
 *)
     echo "no such mode: $mode" >&2

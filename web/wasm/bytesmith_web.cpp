@@ -1,11 +1,11 @@
 // The library's calls for the web page, with a C ABI that JavaScript can
 // call in a WebAssembly module: descriptions, names and bytes go in through
 // memory the caller takes with bsw_alloc and fills, and every result comes
-// back as a record of parts, read from memory and released with
+// back as a record of outputs, read from memory and released with
 // bsw_result_free. Text is UTF-8 both ways; nothing here reads or writes a
 // file.
 //
-// A record's parts, by call:
+// A record's outputs, by call:
 //
 //   bsw_translate  0 the bytes
 //                  1 the line map: for each line read, its number, the
@@ -16,7 +16,7 @@
 //                    "diagnostics": [{"line", "column", "kind", "message",
 //                    "ignored", "stops", "report"}], "messages"}, where
 //                    status is that of a run of bytesmith, messages what it
-//                    writes to standard error, and a report the part of it
+//                    writes to standard error, and a report what of it is
 //                    about one diagnostic
 //   bsw_listing    0 the listing, as bytesmith --listing writes it of a file
 //                    of the description's name, or of standard input when
@@ -66,7 +66,7 @@ namespace {
 
 constexpr unsigned strict_flag = 1;
 
-// What a call made, and where each of its parts lies.
+// What a call made, and where each of its outputs lies.
 struct Result {
     std::vector<unsigned char> bytes;
     std::vector<std::uint32_t> lines;
@@ -275,13 +275,13 @@ BSW_EXPORT(bsw_version) const char* bsw_version() {
     return bytesmith::version();
 }
 
-// A part the call did not make is empty.
-BSW_EXPORT(bsw_result_data) const void* bsw_result_data(const Result* r, unsigned part) {
-    return part < 3 ? r->data[part] : nullptr;
+// An output the call did not make is empty.
+BSW_EXPORT(bsw_result_data) const void* bsw_result_data(const Result* r, unsigned output) {
+    return output < 3 ? r->data[output] : nullptr;
 }
 
-BSW_EXPORT(bsw_result_size) std::size_t bsw_result_size(const Result* r, unsigned part) {
-    return part < 3 ? r->size[part] : 0;
+BSW_EXPORT(bsw_result_size) std::size_t bsw_result_size(const Result* r, unsigned output) {
+    return output < 3 ? r->size[output] : 0;
 }
 
 BSW_EXPORT(bsw_result_free) void bsw_result_free(Result* r) {

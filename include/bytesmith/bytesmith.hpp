@@ -73,6 +73,10 @@ struct Diagnostic {
     bool stops() const { return kind != DiagnosticKind::translation_error; }
     // "FILE:LINE:COLUMN: MESSAGE", the form editors and build logs jump to.
     BYTESMITH_API std::string place() const;
+    // What bytesmith, run as program, writes to standard error for it: the
+    // format's message lines ("PROGRAM: Invalid input on line N" and the
+    // like), then, unless strict, the place; each line ends in a newline.
+    BYTESMITH_API std::string report(std::string_view program, bool strict = false) const;
 };
 
 // A line of a description and the bytes it made.

@@ -8,7 +8,6 @@
 // are compared with a file instead of written.
 
 #include <cerrno>
-#include <cinttypes>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -55,7 +54,6 @@ constexpr bytesmith::Program about{
 };
 
 using bytesmith::Diagnostic;
-using bytesmith::DiagnosticKind;
 using bytesmith::InputResult;
 using bytesmith::InputStatus;
 using bytesmith::Translator;
@@ -76,24 +74,7 @@ class Program final : public bytesmith::Receiver {
     // The messages as the format has them, then, without --strict, the
     // place they are about.
     void diagnostic(const Diagnostic& d) override {
-        switch (d.kind) {
-        case DiagnosticKind::translation_error:
-            std::fprintf(stderr,
-                         "%s: Error while translating number on line %" PRIu64
-                         "\n.Line ignored from `%s'\n",
-                         program, d.line, d.ignored.c_str());
-            break;
-        case DiagnosticKind::invalid_input:
-            std::fprintf(stderr, "%s: Invalid input on line %" PRIu64 "\n", program, d.line);
-            break;
-        case DiagnosticKind::description_error:
-            std::fprintf(stderr, "%s: %s on line %" PRIu64 "\n", program, d.message.c_str(),
-                         d.line);
-            break;
-        }
-        if (!strict_) {
-            std::fprintf(stderr, "%s\n", d.place().c_str());
-        }
+        std::fputs(d.report(program, strict_).c_str(), stderr);
         stopped_ = d.stops();
     }
 

@@ -24,6 +24,27 @@ std::string Diagnostic::place() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }
 
+std::string Diagnostic::report(std::string_view program, bool strict) const {
+    std::string text(program);
+    std::string on_line = " on line " + std::to_string(line) + "\n";
+    switch (kind) {
+    case DiagnosticKind::translation_error:
+        text += ": Error while translating number" + on_line + ".Line ignored from `" + ignored +
+                "'\n";
+        break;
+    case DiagnosticKind::invalid_input:
+        text += ": Invalid input" + on_line;
+        break;
+    case DiagnosticKind::description_error:
+        text += ": " + message + on_line;
+        break;
+    }
+    if (!strict) {
+        text += place() + "\n";
+    }
+    return text;
+}
+
 // What a receiver does unless told otherwise: takes the bytes and asks for
 // nothing else.
 Receiver::~Receiver() = default;

@@ -145,22 +145,7 @@ const char* kind_name(bytesmith::DiagnosticKind kind) {
 // What bytesmith writes to standard error for a diagnostic: its message
 // about the line and, without --strict, the place.
 void append_messages(std::string& out, const bytesmith::Diagnostic& d, bool strict) {
-    std::string line = std::to_string(d.line);
-    switch (d.kind) {
-    case bytesmith::DiagnosticKind::translation_error:
-        out += "bytesmith: Error while translating number on line " + line +
-               "\n.Line ignored from `" + d.ignored + "'\n";
-        break;
-    case bytesmith::DiagnosticKind::invalid_input:
-        out += "bytesmith: Invalid input on line " + line + "\n";
-        break;
-    case bytesmith::DiagnosticKind::description_error:
-        out += "bytesmith: " + d.message + " on line " + line + "\n";
-        break;
-    }
-    if (!strict) {
-        out += d.place() + "\n";
-    }
+    out += d.report("bytesmith", strict);
 }
 
 const char* kind_name(bytesmith::Difference::Kind kind) {

@@ -326,35 +326,6 @@ py::str listing(py::handle text, bool strict, std::uint64_t first_offset) {
     return decoded(out);
 }
 
-// Compares the bytes as they come with the expected ones, keeping none of
-// them, and the diagnostics.
-class Matcher final : public bytesmith::Receiver {
-  public:
-    explicit Matcher(std::span<const unsigned char> expected) : expected_(expected) {}
-    bool bytes(std::span<const unsigned char> bytes) override {
-        std::size_t left = expected_.size() - std::min<std::size_t>(offset_, expected_.size());
-        if (bytes.size() > left ||
-            std::memcmp(bytes.data(), expected_.data() + offset_, bytes.size()) != 0) {
-            differs = true;
-            return false;
-        }
-        offset_ += bytes.size();
-        return true;
-    }
-    void diagnostic(const bytesmith::Diagnostic& diagnostic) override {
-        diagnostics.push_back(diagnostic);
-    }
-    // Whether every byte came and matched, and none is left over.
-    bool equal() const { return !differs && offset_ == expected_.size(); }
-
-    std::vector<bytesmith::Diagnostic> diagnostics;
-    bool differs = false;
-
-  private:
-    std::span<const unsigned char> expected_;
-    std::size_t offset_ = 0;
-};
-
 const char* difference_kind(bytesmith::Difference::Kind kind) {
     switch (kind) {
     case bytesmith::Difference::Kind::differs:
@@ -374,40 +345,26 @@ const char* difference_kind(bytesmith::Difference::Kind kind) {
 // or the translation stopped (its diagnostic is the last), else (kind,
 // line, offset, made, expected, message), line 0 for a description of no
 // lines, made and expected None but where a byte differs.
-//
-// The library's compare() tells neither the diagnostic that stopped the
-// translation nor the translation errors on the way, so the description
-// is translated once against the data, which also settles the usual case
-// of equal bytes, and compared again only when they differ.
 py::tuple compare(py::handle text, py::handle data, const std::string& name,
                   const std::string& data_name, bool strict) {
     Held description(text, "text", true);
     Held expected(data, "data", false);
     bytesmith::Options options = options_of(name, strict);
-    Matcher matcher(expected.bytes());
-    std::optional<bytesmith::Difference> difference;
+    bytesmith::Difference difference;
     {
         py::gil_scoped_release nogil;
-        bytesmith::Translator translator(options, matcher);
-        if (translator.feed(description.text()) == bytesmith::Translator::State::going) {
-            translator.finish();
-        }
-        bool stopped = !matcher.diagnostics.empty() && matcher.diagnostics.back().stops();
-        if (!stopped && !matcher.equal()) {
-            difference = bytesmith::compare(description.text(), expected.bytes(), data_name, options);
-        }
+        difference = bytesmith::compare(description.text(), expected.bytes(), data_name, options);
     }
     py::object d = py::none();
-    if (difference && difference->kind != bytesmith::Difference::Kind::none &&
-        difference->kind != bytesmith::Difference::Kind::not_translated) {
-        bool differs = difference->kind == bytesmith::Difference::Kind::differs;
-        d = py::make_tuple(difference_kind(difference->kind), difference->line,
-                           difference->offset,
-                           differs ? py::object(py::int_(difference->made)) : py::none(),
-                           differs ? py::object(py::int_(difference->expected)) : py::none(),
-                           decoded(difference->message));
+    if (difference.kind != bytesmith::Difference::Kind::none &&
+        difference.kind != bytesmith::Difference::Kind::not_translated) {
+        bool differs = difference.kind == bytesmith::Difference::Kind::differs;
+        d = py::make_tuple(difference_kind(difference.kind), difference.line, difference.offset,
+                           differs ? py::object(py::int_(difference.made)) : py::none(),
+                           differs ? py::object(py::int_(difference.expected)) : py::none(),
+                           decoded(difference.message));
     }
-    return py::make_tuple(d, diagnostic_tuples(matcher.diagnostics));
+    return py::make_tuple(d, diagnostic_tuples(difference.diagnostics));
 }
 
 py::str dump(py::handle data, bool lines) {

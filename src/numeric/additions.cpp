@@ -86,6 +86,15 @@ Cursor Additions::skip_blanks(Cursor p) const {
     return p;
 }
 
+Cursor Additions::delimiter(Cursor p, unsigned char c) {
+    p = skip_blanks(p);
+    if (*p != c) {
+        return invalid(p);
+    }
+    mark(p, p + 1, 'g');
+    return p + 1;
+}
+
 Cursor Additions::read_sum(Cursor p, std::uint64_t here, Expression& e, int depth) {
     p = read_product(p, here, e, depth);
     for (;;) {
@@ -139,15 +148,7 @@ Cursor Additions::read_primary(Cursor p, std::uint64_t here, Expression& e, int 
         }
         mark(p, p + 1, 'g');
         Cursor q = read_sum(skip_blanks(p + 1), here, e, depth + 1);
-        if (q == nullptr) {
-            return nullptr;
-        }
-        q = skip_blanks(q);
-        if (*q != ')') {
-            return invalid(q);
-        }
-        mark(q, q + 1, 'g');
-        return q + 1;
+        return q != nullptr ? delimiter(q, ')') : nullptr;
     }
     if (*p == '$') {
         e.push_back({Op::constant, here});
@@ -260,28 +261,21 @@ Cursor Additions::checksum(Cursor p, Cursor name_end, unsigned char type, unsign
     RangeEnd from{};
     RangeEnd to{};
     mark(p, name_end, 'h');
-    Cursor open = skip_blanks(name_end);
-    mark(open, open + 1, 'g');
-    Cursor q = read_range_end(skip_blanks(open + 1), here, &from);
-    if (q == nullptr) {
-        return nullptr;
+    Cursor q = delimiter(name_end, '(');
+    if (q != nullptr) {
+        q = read_range_end(skip_blanks(q), here, &from);
     }
-    q = skip_blanks(q);
-    if (*q != ',') {
-        return invalid(q);
+    if (q != nullptr) {
+        q = delimiter(q, ',');
     }
-    mark(q, q + 1, 'g');
-    q = read_range_end(skip_blanks(q + 1), here, &to);
-    if (q == nullptr) {
-        return nullptr;
+    if (q != nullptr) {
+        q = read_range_end(skip_blanks(q), here, &to);
     }
-    q = skip_blanks(q);
-    if (*q != ')') {
-        return invalid(q);
+    if (q != nullptr) {
+        q = delimiter(q, ')');
     }
-    mark(q, q + 1, 'g');
-    if (classifying()) {
-        return q + 1;
+    if (q == nullptr || classifying()) {
+        return q;
     }
     item_starts(o);
     ValueForm form{type, big_endian_};
@@ -301,7 +295,7 @@ Cursor Additions::checksum(Cursor p, Cursor name_end, unsigned char type, unsign
     case Description::Checksum::reversed:
         return problem(p, "Range end before its start");
     }
-    return q + 1;
+    return q;
 }
 
 unsigned char* Additions::room_from(Cursor p) {

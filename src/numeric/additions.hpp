@@ -75,6 +75,10 @@ class Additions {
 
     Cursor name_end(Cursor p) const;
     Cursor skip_blanks(Cursor p) const;
+    // The delimiter c after white space at p: a parenthesis, or a
+    // checksum's comma. Returns the character after it, or null, reporting
+    // invalid input, at anything else.
+    Cursor delimiter(Cursor p, unsigned char c);
     Cursor read_expression(Cursor p, std::uint64_t here, Expression& e);
     Cursor read_sum(Cursor p, std::uint64_t here, Expression& e, int depth);
     Cursor read_product(Cursor p, std::uint64_t here, Expression& e, int depth);

@@ -9,7 +9,7 @@ NameId Description::name(std::string_view spelling) {
     auto [it, added] =
         ids_.try_emplace(std::string(spelling), static_cast<NameId>(names_.size()));
     if (added) {
-        Name n;
+        Entry n;
         n.spelling = spelling;
         names_.push_back(std::move(n));
         start_tracking();
@@ -27,7 +27,7 @@ void Description::start_tracking() {
 }
 
 std::optional<std::string> Description::define(NameId id, std::uint64_t line) {
-    Name& n = names_[id];
+    Entry& n = names_[id];
     if (n.defined) {
         return "Second definition of `" + n.spelling + "'";
     }
@@ -119,8 +119,7 @@ RunningSums Description::sums_at(RangeEnd end) const {
         return names_[end.name].sums;
     }
     RunningSums sums = running_;
-    std::size_t index = static_cast<std::size_t>(start_ + folded_ - sink_.released());
-    fold(sums, sink_.data() + index, static_cast<std::size_t>(offset - folded_));
+    fold(sums, byte_at(folded_), static_cast<std::size_t>(offset - folded_));
     return sums;
 }
 
@@ -139,8 +138,7 @@ Description::Checksum Description::range_checksum(ChecksumKind kind, RangeEnd fr
     }
     if (begin >= folded_) {
         // Still in the sink: read the bytes themselves.
-        std::size_t index = static_cast<std::size_t>(start_ + begin - sink_.released());
-        *value = bytesmith::checksum(kind, sink_.data() + index,
+        *value = bytesmith::checksum(kind, byte_at(begin),
                                      static_cast<std::size_t>(end - begin));
     } else {
         *value = checksum_between(kind, sums_at(from), sums_at(to));
@@ -259,13 +257,12 @@ bool Description::resolve() {
 
 void Description::fold_to(std::uint64_t offset) {
     auto fold_up_to = [&](std::uint64_t to) {
-        std::size_t index = static_cast<std::size_t>(start_ + folded_ - sink_.released());
-        fold(running_, sink_.data() + index, static_cast<std::size_t>(to - folded_));
+        fold(running_, byte_at(folded_), static_cast<std::size_t>(to - folded_));
         folded_ = to;
     };
     for (; next_snap_ < order_.size() && names_[order_[next_snap_]].offset <= offset;
          ++next_snap_) {
-        Name& n = names_[order_[next_snap_]];
+        Entry& n = names_[order_[next_snap_]];
         fold_up_to(n.offset);
         n.sums = running_;
     }
@@ -314,8 +311,8 @@ bool Description::finish() {
     return true;
 }
 
-std::vector<NamedOffset> Description::names() const {
-    std::vector<NamedOffset> list;
+std::vector<Name> Description::names() const {
+    std::vector<Name> list;
     list.reserve(order_.size());
     for (NameId id : order_) {
         list.push_back({names_[id].spelling, names_[id].offset, names_[id].line});

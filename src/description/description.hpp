@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bytesmith/bytesmith.hpp"
 #include "checksums/checksums.hpp"
 #include "common/byte_sink.hpp"
 #include "description/value.hpp"
@@ -37,13 +38,6 @@ struct Place {
 struct DescriptionProblem {
     Place place;
     std::string text;
-};
-
-// A name, the offset it marks and the line that defines it.
-struct NamedOffset {
-    std::string_view name;
-    std::uint64_t offset;
-    std::uint64_t line;
 };
 
 // An end of a checksum's range: the offset a name marks, or a known offset
@@ -117,9 +111,8 @@ class Description {
     // in the sink what must stay.
     void settle();
 
-    // Whether bytes of the description still wait for a value, and the
-    // stream position of the first of them (ByteSink::no_keep when none).
-    bool holding() const { return !held_.empty(); }
+    // The stream position of the first byte that waits for a value
+    // (ByteSink::no_keep when none).
     std::uint64_t waiting_from() {
         drop_done();
         return held_.empty() ? ByteSink::no_keep : held_.front().at;
@@ -146,10 +139,10 @@ class Description {
     }
 
     // The names in the order of their offsets.
-    std::vector<NamedOffset> names() const;
+    std::vector<Name> names() const;
 
   private:
-    struct Name {
+    struct Entry {
         std::string spelling;
         bool defined = false;
         std::uint64_t offset = 0;
@@ -178,6 +171,10 @@ class Description {
         h.place = place;
         return h;
     }
+    // The byte at offset, which the sink still holds.
+    const unsigned char* byte_at(std::uint64_t offset) const {
+        return sink_.data() + (start_ + offset - sink_.released());
+    }
     void start_tracking();
     // The same for a held checksum, whose own bytes (the held value with
     // counter own) read as the zeros they are.
@@ -197,7 +194,7 @@ class Description {
 
     ByteSink& sink_;
     std::uint64_t start_; // stream position of offset 0
-    std::vector<Name> names_;
+    std::vector<Entry> names_;
     std::unordered_map<std::string, NameId> ids_;
 
     // Held values in the order of their bytes; a counter numbers them from

@@ -341,13 +341,7 @@ template <bool Watched> void Translator::Impl::end() {
     if (Watched && !show_held(true)) {
         return;
     }
-    std::vector<Name> names;
-    if (description) {
-        for (const NamedOffset& n : description->names()) {
-            names.push_back({std::string(n.name), n.offset, n.line});
-        }
-    }
-    receiver.names(names);
+    receiver.names(description ? description->names() : std::vector<Name>());
     settle();
     sink.keep_from(ByteSink::no_keep);
     if (hand_over()) {

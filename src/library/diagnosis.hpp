@@ -14,7 +14,7 @@ namespace bytesmith {
 
 // The diagnostic of the outcome of line number of the description named
 // file, which is not done; text is the whole line as read. A description's
-// problem may be about an earlier line.
+// problem may be about an earlier line (and needs no text).
 Diagnostic diagnose(const std::string& file, const char* text, std::uint64_t number,
                     NumericOutcome outcome, const Description* description);
 

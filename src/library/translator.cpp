@@ -127,6 +127,14 @@ struct [[gnu::visibility("hidden")]] Translator::Impl final : SinkDrain {
     // for the line's showing.
     void report(const Diagnostic& d) { receiver.diagnostic(d); }
 
+    // Shows d under the held line it is about.
+    void attach(const Diagnostic& d) {
+        for (HeldLine& h : held) {
+            if (h.number == d.line) {
+                h.diagnostic = d;
+            }
+        }
+    }
     bool show_held(bool all);
     template <bool Watched>
     bool show(std::uint64_t number, const char* text, std::size_t length, std::uint64_t begin,
@@ -194,11 +202,7 @@ bool Translator::Impl::show(std::uint64_t number, const char* text, std::size_t 
             // A held value of an earlier line failed: the diagnostic is
             // shown under that line.
             held.back().diagnostic.reset();
-            for (HeldLine& h : held) {
-                if (h.number == d->line) {
-                    h.diagnostic = d;
-                }
-            }
+            attach(*d);
         }
         return show_held(stops);
     }
@@ -319,19 +323,10 @@ template <bool Watched> void Translator::Impl::end() {
     }
     filled = 0;
     if (description && !description->finish()) {
-        const DescriptionProblem& problem = description->problem();
-        Diagnostic d{options.name,
-                     problem.place.line,
-                     problem.place.column,
-                     DiagnosticKind::description_error,
-                     problem.text,
-                     {}};
+        Diagnostic d = diagnose(options.name, nullptr, number,
+                                {NumericStatus::description_error, nullptr}, &*description);
         report(d);
-        for (HeldLine& h : held) {
-            if (h.number == d.line) {
-                h.diagnostic = d;
-            }
-        }
+        attach(d);
         if (Watched) {
             show_held(true);
         }

@@ -142,12 +142,6 @@ const char* kind_name(bytesmith::DiagnosticKind kind) {
     return "description_error";
 }
 
-// What bytesmith writes to standard error for a diagnostic: its message
-// about the line and, without --strict, the place.
-void append_messages(std::string& out, const bytesmith::Diagnostic& d, bool strict) {
-    out += d.report("bytesmith", strict);
-}
-
 const char* kind_name(bytesmith::Difference::Kind kind) {
     switch (kind) {
     case bytesmith::Difference::Kind::none:
@@ -195,8 +189,8 @@ void describe(const bytesmith::Translation& t, bool strict, std::string& json) {
         append_json(json, d.ignored);
         json += ",\"stops\":";
         json += d.stops() ? "true" : "false";
-        std::string report;
-        append_messages(report, d, strict);
+        // What bytesmith writes to standard error for it.
+        std::string report = d.report("bytesmith", strict);
         json += ",\"report\":";
         append_json(json, report);
         json += '}';
